@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts the ruler. Without a display it starts the ruler
+# under a virtual X server with a window manager, saves a screenshot and stops again.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+    exec build/tessery-ruler
+fi
+
+shot="build/screenshot.png"
+display=":$((90 + RANDOM % 100))"
+Xvfb "$display" -screen 0 1024x768x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+cleanup() { kill "$ruler" "$wm" "$xvfb" 2>/dev/null || true; }
+trap cleanup EXIT
+export DISPLAY="$display"
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+openbox >/dev/null 2>&1 &
+wm=$!
+xsetroot -solid '#3a6ea5'
+build/tessery-ruler &
+ruler=$!
+for _ in $(seq 200); do
+    xdotool search --onlyvisible --name '^Tessery Screen Ruler$' >/dev/null 2>&1 && break
+    sleep 0.05
+done
+sleep 0.5  # let the first paint reach the screen before the picture is taken
+import -window root "$shot"
+echo "No display here: the ruler ran under Xvfb; its screenshot is $shot"

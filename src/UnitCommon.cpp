@@ -1,0 +1,59 @@
+#include "UnitCommon.h"
+
+#include "VersionData.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+#include <QWidget>
+#include <QWindow>
+
+const unsigned char LinkKey[8] = {0x5A, 0x17, 0xC3, 0x2E, 0x91, 0x4B, 0x08, 0xE6};
+
+bool SetStayOnTop(QWidget* window, bool on) {
+    if (!window) return false;
+    Qt::WindowFlags wanted = window->windowFlags();
+    if (wanted.testFlag(Qt::WindowStaysOnTopHint) != on) {
+        wanted.setFlag(Qt::WindowStaysOnTopHint, on);
+        // QWidget::setWindowFlags would re-create and hide the window; the QWindow changes the
+        // window manager state (_NET_WM_STATE_ABOVE) of the live window instead.
+        window->overrideWindowFlags(wanted);
+        if (QWindow* handle = window->windowHandle()) handle->setFlags(wanted);
+    }
+    if (on && window->isVisible()) window->raise();
+    return true;
+}
+
+std::function<void(const QString&)> ShellOpenHandler = [](const QString& target) {
+    const QUrl url = QUrl::fromUserInput(target);
+    QDesktopServices::openUrl(url);
+};
+
+void ShellOpen(const QString& target) {
+    if (ShellOpenHandler) ShellOpenHandler(target);
+}
+
+QString GetFileVersionText(const QString& path) {
+    return QString::fromStdString(ReadFileVersionString(path.toStdString()));
+}
+
+QString DecipherText(const QString& text, const unsigned char (&key)[8]) {
+    const QByteArray digits = text.toLatin1();
+    QByteArray plain;
+    for (qsizetype i = 0; i + 1 < digits.size(); i += 2) {
+        bool ok = false;
+        const int byte = digits.mid(i, 2).toInt(&ok, 16);
+        // A pair that is no hexadecimal number counts as 0, as a plain digit reader gives.
+        plain.append(char((ok ? byte : 0) ^ key[(i / 2) % 8]));
+    }
+    return QString::fromLatin1(plain);
+}
+
+QString DecipherText(const QString& text) { return DecipherText(text, LinkKey); }
+
+QString EncipherText(const QString& plain, const unsigned char (&key)[8]) {
+    const QByteArray bytes = plain.toLatin1();
+    QString out;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out += QStringLiteral("%1").arg(int((unsigned char)bytes[i] ^ key[i % 8]), 2, 16, QChar('0')).toUpper();
+    return out;
+}

@@ -1,0 +1,171 @@
+#include "UnitFullScreen.h"
+
+#include "Colors.h"
+#include "UnitCommon.h"
+#include "UnitMagnifier.h"
+#include "UnitMain.h"
+
+#include <QShowEvent>
+#include <algorithm>
+#include <cstdlib>
+
+TfrmFullScreen::TfrmFullScreen(ScreenServices& screen)
+    : FormWindow(screen, Qt::WindowStaysOnTopHint) {
+    SetColor(clBtnFace);
+    SetCursorId(crCross);
+    const QSize size = screen.PrimarySize();
+    setGeometry(0, 0, std::max(size.width(), 1), std::max(size.height(), 1));
+    WindowCanvas().SetPen(ToQRgb(clRed), PenMode::NotXor);
+    Timer1.setInterval(10);
+    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+}
+
+void TfrmFullScreen::Freeze(const QRect& monitor) {
+    const QRect area = monitor.isEmpty() ? QRect(QPoint(0, 0), Screen().PrimarySize()) : monitor;
+    Image1 = QImage(area.size(), QImage::Format_RGB32);
+    Image1.fill(ToQRgb(ColorToRGB(clBtnFace)));
+    Screen().CopyScreen(area, Image1, {0, 0});
+    setGeometry(area);
+}
+
+void TfrmFullScreen::Start() {
+    Repaint();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfrmFullScreen::FormPaint() {
+    WindowCanvas().CopyRect({0, 0, ClientWidth(), ClientHeight()}, Image1,
+                            {0, 0, ClientWidth(), ClientHeight()});
+    WindowCanvas().SetPen(ToQRgb(clRed), PenMode::NotXor);
+}
+
+void TfrmFullScreen::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) FormShow();
+    FormWindow::showEvent(event);
+}
+
+void TfrmFullScreen::hideEvent(QHideEvent* event) {
+    // Nothing to keep on top while hidden.
+    Timer1.stop();
+    FormWindow::hideEvent(event);
+}
+
+void TfrmFullScreen::FormShow() {
+    Timer1.start();
+    FStartFixed = false;
+    FDistance = 0;
+}
+
+void TfrmFullScreen::Timer1Timer() {
+    if (!isVisible()) return;
+    SetStayOnTop(this, true);
+    SetStayOnTop(frmMagnifier, true);
+}
+
+void TfrmFullScreen::MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+    FormMouseDown(x, y);
+}
+
+void TfrmFullScreen::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x,
+                               int y) {
+    FormMouseMove(buttons.testFlag(Qt::LeftButton), modifiers.testFlag(Qt::ControlModifier), x, y);
+}
+
+void TfrmFullScreen::MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+    FormMouseUp(x, y);
+}
+
+void TfrmFullScreen::FormMouseDown(int x, int y) {
+    if (FStartFixed) return;
+    FStartX = FEndX = x;
+    FStartY = FEndY = y;
+}
+
+QRegion LineRegion(TPoint a, TPoint b) {
+    // Pieces of at most 32 pixels along the line's major axis, each with its bounding box.
+    const int dx = b.X - a.X, dy = b.Y - a.Y;
+    const int steps = std::max(std::abs(dx), std::abs(dy));
+    QRegion region;
+    if (steps == 0) return region;
+    constexpr int Piece = 32;
+    for (int from = 0; from < steps; from += Piece) {
+        const int to = std::min(from + Piece, steps);
+        const int x0 = a.X + int((long long)dx * from / steps), y0 = a.Y + int((long long)dy * from / steps);
+        const int x1 = a.X + int((long long)dx * to / steps), y1 = a.Y + int((long long)dy * to / steps);
+        // One pixel of slack on each side covers the line's rounding between the two ends.
+        region += QRect(QPoint(std::min(x0, x1) - 1, std::min(y0, y1) - 1),
+                        QPoint(std::max(x0, x1) + 1, std::max(y0, y1) + 1));
+    }
+    return region;
+}
+
+void TfrmFullScreen::DrawLine() {
+    Canvas& canvas = WindowCanvas();
+    canvas.MoveTo(FStartX, FStartY);
+    canvas.LineTo(FEndX, FEndY);
+    lastMoveRegion_ += LineRegion({FStartX, FStartY}, {FEndX, FEndY});
+}
+
+void TfrmFullScreen::FormMouseMove(bool leftHeld, bool ctrl, int x, int y) {
+    lastMoveRegion_ = QRegion();
+    try {
+        if (frmMagnifier) {
+            const QRect screen = geometry();
+            const int left = MagnifierLeft(x, y, ClientWidth(), frmMagnifier->width(),
+                                           frmMagnifier->height(), frmMagnifier->x() - screen.x());
+            frmMagnifier->move(screen.x() + left, frmMagnifier->y());
+        }
+        if (leftHeld || FStartFixed)
+            MeasuringMove(ctrl, x, y);
+        else
+            CrosshairMove(x, y);
+        if (frmMagnifier) frmMagnifier->PresentPicture();
+    } catch (...) {
+        // A move that fails is skipped; the next move draws afresh.
+    }
+    if (!lastMoveRegion_.isEmpty()) update(lastMoveRegion_);
+}
+
+void TfrmFullScreen::MeasuringMove(bool ctrl, int x, int y) {
+    DrawLine();  // erases the line drawn last
+    const TPoint end = SnapEndPoint({FStartX, FStartY}, {x, y}, ctrl);
+    FEndX = end.X;
+    FEndY = end.Y;
+    DrawLine();
+    if (frmMagnifier) {
+        const int half = TfrmMagnifier::PictureSize / 2;
+        frmMagnifier->ClearPicture();
+        frmMagnifier->MagnifierCanvas.CopyRect({0, 0, 2 * half, 2 * half}, BackBuffer(),
+                                               {FEndX - half, FEndY - half, FEndX + half, FEndY + half});
+    }
+    FDistance = PointDistance({FStartX, FStartY}, {FEndX, FEndY});
+    if (ScreenRuler) ScreenRuler->ShowReadout(ScreenRuler->Templates.DistanceTemplate, FDistance, false);
+}
+
+void TfrmFullScreen::CrosshairMove(int x, int y) {
+    if (!frmMagnifier) return;
+    const int half = TfrmMagnifier::PictureSize / 2;
+    frmMagnifier->ClearPicture();
+    Canvas& picture = frmMagnifier->MagnifierCanvas;
+    picture.CopyRect({0, 0, 2 * half, 2 * half}, BackBuffer(), {x - half, y - half, x + half, y + half});
+    // Both strokes cross the centre pixel, so with the not-XOR pen it keeps its colour.
+    picture.SetPen(ToQRgb(clRed), PenMode::NotXor);
+    picture.MoveTo(half - 3, half);
+    picture.LineTo(half + 4, half);
+    picture.MoveTo(half, half - 3);
+    picture.LineTo(half, half + 4);
+}
+
+void TfrmFullScreen::FormMouseUp(int x, int y) {
+    if (FDistance != 0 || FStartFixed) {
+        hide();
+        if (frmMagnifier) frmMagnifier->hide();
+        if (ScreenRuler) ScreenRuler->show();
+        return;
+    }
+    FStartFixed = true;
+    WindowCanvas().SetPixel(x, y, ToQRgb(clRed));
+    UpdateArea({x, y, x + 1, y + 1});
+}

@@ -1,0 +1,61 @@
+// The point-to-point overlay: a frozen picture of the screen on which the user measures the
+// straight distance between two points.
+#pragma once
+
+#include "FormWindow.h"
+
+#include <QRegion>
+#include <QTimer>
+
+class TfrmFullScreen : public FormWindow {
+    Q_OBJECT
+
+public:
+    explicit TfrmFullScreen(ScreenServices& screen);
+
+    // The frozen picture of the screen.
+    QImage Image1;
+    // Keeps the overlay and the magnifier at the top of the topmost band while measuring.
+    QTimer Timer1;
+
+    int FStartX = 0;
+    int FStartY = 0;
+    int FEndX = 0;
+    int FEndY = 0;
+    bool FStartFixed = false;
+    int FDistance = 0;
+
+    // Takes the picture of `monitor` (screen coordinates) and covers that area.
+    void Freeze(const QRect& monitor);
+    // Shows the overlay over the frozen picture.
+    void Start();
+
+    void FormMouseDown(int x, int y);
+    void FormMouseMove(bool leftHeld, bool ctrl, int x, int y);
+    void FormMouseUp(int x, int y);
+    void Timer1Timer();
+
+    // The screen area that the last pointer move asked to update, for the benchmarks and tests.
+    const QRegion& LastMoveRegion() const { return lastMoveRegion_; }
+
+protected:
+    void FormPaint() override;
+    void MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) override;
+    void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y) override;
+    void MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void FormShow();
+    // Draws the rubber-band line with the not-XOR pen and adds its pixels to the move's region.
+    void DrawLine();
+    void MeasuringMove(bool ctrl, int x, int y);
+    void CrosshairMove(int x, int y);
+
+    QRegion lastMoveRegion_;
+};
+
+// The small rectangles along a line from a to b (end left out), so that an update of a long
+// diagonal touches its pixels and not its bounding box.
+QRegion LineRegion(TPoint a, TPoint b);

@@ -1,0 +1,88 @@
+#include "UnitMagnifier.h"
+
+#include "Colors.h"
+#include "Fonts.h"
+
+#include <QLabel>
+#include <QShowEvent>
+
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, const TRect& place, const QFont& font, Qt::Alignment align,
+                  bool wrap) {
+    auto* label = new QLabel(parent);
+    label->setGeometry(ToQRect(place));
+    label->setFont(font);
+    label->setAlignment(align | Qt::AlignVCenter);
+    label->setWordWrap(wrap);
+    label->setTextFormat(Qt::PlainText);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setAutoFillBackground(false);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgb(ToQRgb(ColorToRGB(clWindowText))));
+    label->setPalette(palette);
+    // The labels only show text: pointer events belong to the window.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+}  // namespace
+
+TfrmMagnifier::TfrmMagnifier(ScreenServices& screen)
+    : FormWindow(screen, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+      MagnifierBitmap(PictureSize, PictureSize, QImage::Format_RGB32),
+      MagnifierCanvas(MagnifierBitmap) {
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    const QFont small = FindFont(QStringLiteral("MS Sans Serif"), 11);
+    setFont(small);
+    lblDistance = MakeLabel(this, {1, 208, 205, 228}, FindFont(QStringLiteral("MS Sans Serif"), 13, true),
+                            Qt::AlignHCenter, false);
+    lblDistance->setText(QStringLiteral("0 PX"));
+    lblTip1 = MakeLabel(this, {10, 227, 195, 253}, small, Qt::AlignLeft, true);
+    lblTip2 = MakeLabel(this, {10, 257, 195, 283}, small, Qt::AlignLeft, true);
+    FormCreate();
+}
+
+TfrmMagnifier::~TfrmMagnifier() = default;
+
+void TfrmMagnifier::FormCreate() {
+    SetColor(clBtnHighlight);
+    setGeometry(0, 0, 206, 300);
+    MagnifierCanvas.SetPen(ToQRgb(clRed), PenMode::NotXor);
+    ClearPicture();
+}
+
+void TfrmMagnifier::ClearPicture() { MagnifierBitmap.fill(ToQRgb(clGray)); }
+
+void TfrmMagnifier::PresentPicture() {
+    WindowCanvas().CopyRect(PictureArea, MagnifierBitmap, {0, 0, PictureSize, PictureSize});
+    UpdateArea(PictureArea);
+}
+
+void TfrmMagnifier::FormPaint() {
+    Canvas& canvas = WindowCanvas();
+    canvas.FrameRect({2, 2, ClientWidth() - 2, ClientHeight() - 2}, ToQRgb(clBlack));
+    const TRect infoBox{2, 204, 204, 298};
+    canvas.FillRect(infoBox, ToQRgb(clSilver));
+    canvas.FrameRect(infoBox, ToQRgb(clBlack));
+    canvas.CopyRect(PictureArea, MagnifierBitmap, {0, 0, PictureSize, PictureSize});
+}
+
+void TfrmMagnifier::showEvent(QShowEvent* event) {
+    // Only a change from hidden to shown resets the tips; a show of a visible window sends none.
+    if (!event->spontaneous()) FormShow();
+    FormWindow::showEvent(event);
+}
+
+void TfrmMagnifier::FormShow() {
+    if (OverlayVisible && OverlayVisible()) {
+        lblTip1->setText(QStringLiteral(
+            "- Click and drag with left mouse button    to get distance between two point."));
+        lblTip2->setText(QStringLiteral("- Press CTRL key to align horizontally     or vertically."));
+    } else {
+        lblTip1->setText(QStringLiteral("- Double click to set starting point here."));
+        lblTip2->setText(QStringLiteral(
+            "- Click and drag with left mouse button    to get distance between two ticks."));
+    }
+}

@@ -1,0 +1,45 @@
+// The magnifier: a small borderless window with a five-fold picture of 40 x 40 pixels, the
+// current readout and two usage tips.
+#pragma once
+
+#include "FormWindow.h"
+
+class QLabel;
+
+class TfrmMagnifier : public FormWindow {
+    Q_OBJECT
+
+public:
+    explicit TfrmMagnifier(ScreenServices& screen);
+    ~TfrmMagnifier() override;
+
+    static constexpr int PictureSize = 40;
+    static constexpr int Zoom = 5;
+    // The picture area, (3, 3) to (203, 203).
+    static constexpr TRect PictureArea{3, 3, 3 + PictureSize * Zoom, 3 + PictureSize * Zoom};
+
+    // The picture store that the ruler and the overlay compose into; its canvas keeps the
+    // not-XOR red pen for the marks.
+    QImage MagnifierBitmap;
+    Canvas MagnifierCanvas;
+    // Fills the store with clGray, ready for a new picture.
+    void ClearPicture();
+    // Copies the store five-fold into the picture area of the back buffer and puts only that
+    // area on the screen.
+    void PresentPicture();
+
+    QLabel* lblDistance;
+    QLabel* lblTip1;
+    QLabel* lblTip2;
+
+    // Whether the point-to-point overlay is up: it decides which tips the next show gives.
+    std::function<bool()> OverlayVisible;
+
+protected:
+    void FormPaint() override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+};

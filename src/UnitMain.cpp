@@ -1,0 +1,189 @@
+// The ruler window's start-up, orientation, resize rules, pointer-leave handling and shutdown.
+#include "UnitMain.h"
+
+#include "Cursors.h"
+#include "Fonts.h"
+#include "UnitCommon.h"
+#include "UnitFullScreen.h"
+#include "UnitMagnifier.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QToolButton>
+
+QString AppDir;
+TfrmMagnifier* frmMagnifier = nullptr;
+TScreenRuler* ScreenRuler = nullptr;
+TfrmFullScreen* frmFullScreen = nullptr;
+
+QString DirectoryOf(const QString& programPath) {
+    QString dir = QFileInfo(programPath).absolutePath();
+    if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
+    return dir;
+}
+
+TScreenRuler::TScreenRuler(ScreenServices& screen, const QString& programPath)
+    : FormWindow(screen), ProgramPath(programPath) {
+    setWindowTitle(QStringLiteral("Tessery Screen Ruler"));
+    setWindowIcon(QIcon(QStringLiteral(":/icon.xpm")));
+    setFocusPolicy(Qt::StrongFocus);
+    SetScreenSnap(true);
+    RulerFont = FindFont(QStringLiteral("Tahoma"), 13);
+    ReadoutFont = FindFont(QStringLiteral("Tahoma"), 13, true);
+    setFont(RulerFont);
+    labelMeasure_ = [this](std::string_view text) { return MeasureLabel(text); };
+    ReportError = [this](const QString& message) {
+        QMessageBox::critical(nullptr, windowTitle(), message);
+    };
+    resize(500, 100);
+    CreateButtons();
+    CreateMenu();
+    FormCreate();
+}
+
+TScreenRuler::~TScreenRuler() {
+    if (ScreenRuler == this) ScreenRuler = nullptr;
+}
+
+void TScreenRuler::FormCreate() {
+    // Qt gives every top-level window an opacity of its own, so the window is ready for the
+    // transparency levels from the start.
+    AppDir = DirectoryOf(ProgramPath);
+    Calibration = CalibrateScreen(Screen().PrimaryMetrics());
+    DecimalSeparator = Screen().DecimalSeparator().toStdString();
+    LoadCursors();
+    LoadOptions();
+    FBandBitmap = QImage();
+}
+
+void TScreenRuler::LoadCursors() {
+    struct CursorResource {
+        int id;
+        const char* name;
+        QPoint hotSpot;
+    };
+    static const CursorResource cursors[] = {
+        {crHand, "hand", {5, 0}},           {crCloseHand, "closehand", {15, 15}},
+        {crOpenHand, "openhand", {15, 15}}, {crLeftStick, "leftstick", {28, 15}},
+        {crRightStick, "rightstick", {4, 15}}, {crTopStick, "topstick", {15, 28}},
+        {crBottomStick, "bottomstick", {15, 4}},
+    };
+    for (const CursorResource& c : cursors)
+        Cursors::Register(c.id, QStringLiteral(":/cursors/%1.xpm").arg(QLatin1String(c.name)),
+                          c.hotSpot);
+}
+
+void TScreenRuler::SetOrientation(Orientation value) {
+    FOrientation = value;
+    UpdateReadoutTemplates();
+    FBandRect = {};
+    FBandActive = false;
+    const QPoint p = Screen().CursorPos() - QPoint(Left(), Top());
+    const bool edge = IsEdgeCursor(CursorId());
+    switch (value) {
+    case Orientation::Horizontal: {
+        btnVertical->setVisible(true);
+        btnHorizontal->setVisible(false);
+        menuHorizontal->setChecked(true);
+        const int first = (100 - btnVertical->height()) / 2;
+        btnVertical->move(first, first);
+        QToolButton* row[] = {btnP2P, btnOptions, btnMini, btnClose};
+        for (int i = 0; i < 4; ++i) row[i]->move(first + (i + 1) * btnVertical->width(), first);
+        FPreviousHeight = ClientHeight();
+        SetClientHeight(100);
+        SetClientWidth(FPreviousWidth);
+        FReadoutValue = edge ? p.x() : ClientWidth();
+        break;
+    }
+    case Orientation::Vertical: {
+        btnVertical->setVisible(false);
+        btnHorizontal->setVisible(true);
+        menuVertical->setChecked(true);
+        const int first = (100 - btnHorizontal->height()) / 2;
+        btnHorizontal->move(first, first);
+        QToolButton* column[] = {btnP2P, btnOptions, btnMini, btnClose};
+        for (int i = 0; i < 4; ++i)
+            column[i]->move(first, first + (i + 1) * btnHorizontal->height());
+        FPreviousWidth = ClientWidth();
+        SetClientHeight(FPreviousHeight);
+        SetClientWidth(100);
+        FReadoutValue = edge ? p.y() : ClientHeight();
+        break;
+    }
+    }
+}
+
+void TScreenRuler::btnHorizontalClick(int tag) {
+    if (tag == static_cast<int>(FOrientation)) return;
+    SetOrientation(static_cast<Orientation>(tag));
+    Repaint();
+}
+
+void TScreenRuler::menuVerticalClick(int tag) { btnHorizontalClick(tag); }
+
+void TScreenRuler::menuResetPositionClick() {
+    if (FOrientation == Orientation::Horizontal) SetClientWidth(500);
+    if (FOrientation == Orientation::Vertical) SetClientHeight(350);
+    const QSize screen = Screen().PrimarySize();
+    SetTop((screen.height() - ClientHeight()) / 2);
+    SetLeft((screen.width() - ClientWidth()) / 2);
+}
+
+HitResult TScreenRuler::HitTest(int x, int y) {
+    const HitResult zone = HitTestResizeZone(FOrientation, ClientWidth(), ClientHeight(), x, y);
+    if (zone != HitClient && FShowMagnifier && frmMagnifier) frmMagnifier->hide();
+    return zone;
+}
+
+void TScreenRuler::Sizing(TRect& proposed) {
+    const int length = ApplySizingRule(FOrientation, proposed, BoundsRect());
+    if (length >= 0 && !FBandActive) ShowReadout(Templates.LengthTemplate, length, true);
+}
+
+void TScreenRuler::MouseLeave() {
+    if (!FBandActive && isVisible()) {
+        const int length = FOrientation == Orientation::Vertical ? ClientHeight() : ClientWidth();
+        ShowReadout(Templates.LengthTemplate, length, true);
+    }
+    if (isVisible() && frmMagnifier && frmMagnifier->isVisible()) frmMagnifier->hide();
+}
+
+void TScreenRuler::closeEvent(QCloseEvent* event) {
+    if (!closed_) {
+        closed_ = true;
+        FormClose();
+    }
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void TScreenRuler::FormClose() {
+    hide();
+    // A failed save has already told the user; the program ends all the same, never staying
+    // behind with its window hidden.
+    SaveOptions();
+    FBandBitmap = QImage();
+    delete frmMagnifier;
+    frmMagnifier = nullptr;
+}
+
+void CreateProgramWindows(ScreenServices& screen, const QString& programPath) {
+    frmMagnifier = new TfrmMagnifier(screen);
+    frmMagnifier->OverlayVisible = [] { return frmFullScreen && frmFullScreen->isVisible(); };
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tessery Screen Ruler"));
+    ScreenRuler = new TScreenRuler(screen, programPath);
+    frmFullScreen = new TfrmFullScreen(screen);
+}
+
+void DestroyProgramWindows() {
+    delete frmFullScreen;
+    frmFullScreen = nullptr;
+    delete ScreenRuler;
+    ScreenRuler = nullptr;
+    delete frmMagnifier;
+    frmMagnifier = nullptr;
+    Cursors::SetProgramCursor(crDefault);
+}

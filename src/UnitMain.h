@@ -1,0 +1,174 @@
+// The ruler window: start-up, state, orientation, painting and readout, pointer and keys,
+// commands and the options file. Its methods are spread over the UnitMain*.cpp files by concern.
+#pragma once
+
+#include "FormWindow.h"
+#include "ScaleLayout.h"
+#include "Units.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QToolButton;
+class TfrmMagnifier;
+class TfrmFullScreen;
+
+// The program-wide values: the program's directory (ending in "/") and the three windows.
+extern QString AppDir;
+extern TfrmMagnifier* frmMagnifier;
+class TScreenRuler;
+extern TScreenRuler* ScreenRuler;
+extern TfrmFullScreen* frmFullScreen;
+
+// The program's directory for a program file path, with exactly one separator at its end.
+QString DirectoryOf(const QString& programPath);
+
+// The colour dialog's memory for the run: the colour last accepted and the custom colours.
+struct TColorDialog {
+    QColor Color = Qt::black;
+    std::vector<QColor> CustomColors;
+    // Shows the dialog on Color; on accept stores the choice and returns true. Tests replace it.
+    std::function<bool(TColorDialog&)> Execute;
+};
+
+class TScreenRuler : public FormWindow {
+    Q_OBJECT
+
+public:
+    TScreenRuler(ScreenServices& screen, const QString& programPath);
+    ~TScreenRuler() override;
+
+    // State, open to the window's tests.
+    bool FStartPointSet = false;
+    int FMouseDownX = 0;
+    int FMouseDownY = 0;
+    MeasurementUnit FUnit = MeasurementUnit::Pixels;
+    Orientation FOrientation = Orientation::Horizontal;
+    int FPreviousWidth = 0;
+    int FPreviousHeight = 0;
+    TRect FReadoutRect;
+    std::string FReadoutTemplate;
+    int FReadoutValue = 0;
+    TRect FBandRect;
+    bool FBandActive = false;
+    QImage FBandBitmap;
+    int FLabelStep = 0;
+    bool FShowMagnifier = false;
+
+    ScreenCalibration Calibration;
+    ReadoutTemplates Templates;
+    std::string DecimalSeparator = ".";
+    QFont RulerFont;
+    QFont ReadoutFont;
+
+    // Tool buttons.
+    QToolButton* btnVertical;
+    QToolButton* btnHorizontal;
+    QToolButton* btnP2P;
+    QToolButton* btnOptions;
+    QToolButton* btnMini;
+    QToolButton* btnClose;
+
+    // The popup menu and its items.
+    QMenu* PopupMenu1;
+    QAction *menuHorizontal, *menuVertical, *menuResetPosition;
+    QAction *menuPixels, *menuCentimeters, *menuInches, *menuPicas;
+    QAction *menuAlwaysontop, *menuCustomiseColor;
+    QMenu* menuTransparency;
+    QAction* menuTransparencyLevels[7];
+    QAction *menuIncrease, *menuDecrease;
+    QAction *menuShowMagnifier, *menuAbout, *menuHelp, *menuExit;
+    TColorDialog ColorDialog1;
+
+    // Shows an error to the user; tests replace it.
+    std::function<void(const QString&)> ReportError;
+
+    // Start-up and orientation.
+    void LoadCursors();
+    void SetOrientation(Orientation value);
+    void btnHorizontalClick(int tag);
+    void menuVerticalClick(int tag);
+    void menuResetPositionClick();
+
+    // Readout.
+    void UpdateReadoutTemplates();
+    std::string FormatReadout(const std::string& readoutTemplate, int pixels) const;
+    void ShowReadout(const std::string& readoutTemplate, int pixels, bool draw);
+    void DrawHorizontalScale();
+    void DrawVerticalScale();
+
+    // Magnifier.
+    void FeedMagnifier(int x, int y);
+
+    // Pointer and keys, in client coordinates.
+    void FormMouseDown(Qt::MouseButton button, int x, int y);
+    void FormMouseMove(bool leftHeld, int x, int y);
+    void FormMouseUp();
+    void FormDblClick();
+    void FormKeyDown(int key, bool ctrl);
+    void btnCloseMouseMove();
+
+    // Commands.
+    void btnOptionsClick();
+    void btnMiniClick();
+    void btnCloseClick();
+    void btnP2PClick();
+    void menuPicasClick(QAction* sender);
+    void menuAlwaysontopClick();
+    void menuShowMagnifierClick();
+    void menuCustomiseColorClick();
+    void TransparentByNum(QAction* sender);
+    void TransparentByKeyboard(QAction* sender);
+    void menuAboutClick();
+    void menuHelpClick();
+
+    // Options file.
+    QString OptionsPath() const { return AppDir + QStringLiteral("Options.ini"); }
+    void LoadOptions();
+    bool SaveOptions();
+
+    // The program file, for the About box's version line.
+    QString ProgramPath;
+
+protected:
+    void FormPaint() override;
+    HitResult HitTest(int x, int y) override;
+    void Sizing(TRect& proposed) override;
+    void MouseLeave() override;
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) override;
+    void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, int y) override;
+    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) override;
+    void DoubleClick() override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormClose();
+    void CreateButtons();
+    void CreateMenu();
+    void RecolourBand();
+    void DrawScaleItems();
+    TextExtent MeasureLabel(std::string_view text) const;
+
+    std::vector<ScaleItem> scaleItems_;
+    TextMeasure labelMeasure_;
+    bool closed_ = false;
+};
+
+// The virtual-key number of a Qt key event, the one place where Qt's keys meet the ruler's.
+int VirtualKeyOf(const QKeyEvent& event);
+
+// Runs the fixed start-up: magnifier, title, ruler, overlay. The windows stay hidden.
+void CreateProgramWindows(ScreenServices& screen, const QString& programPath);
+// Frees what CreateProgramWindows made and the ruler's close left behind.
+void DestroyProgramWindows();

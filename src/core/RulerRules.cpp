@@ -1,0 +1,146 @@
+#include "RulerRules.h"
+
+#include <cmath>
+#include <cstdlib>
+
+HitResult HitTestResizeZone(Orientation orientation, int width, int height, int x, int y) {
+    switch (orientation) {
+    case Orientation::Horizontal: {
+        const bool acrossInside = 16 <= y && y < height - 16;
+        if (acrossInside && 0 <= x && x < 5) return HitLeft;
+        if (acrossInside && width - 5 <= x && x < width) return HitRight;
+        break;
+    }
+    case Orientation::Vertical: {
+        const bool acrossInside = 16 <= x && x < width - 16;
+        if (acrossInside && 0 <= y && y < 10) return HitTop;
+        if (acrossInside && height - 10 <= y && y < height) return HitBottom;
+        break;
+    }
+    }
+    return HitClient;
+}
+
+int ApplySizingRule(Orientation orientation, TRect& proposed, const TRect& current) {
+    switch (orientation) {
+    case Orientation::Horizontal:
+        if (proposed.Right - proposed.Left < MinimumHorizontalLength) {
+            if (proposed.Left == current.Left)
+                proposed.Right = proposed.Left + MinimumHorizontalLength;
+            else
+                proposed.Left = proposed.Right - MinimumHorizontalLength;
+        }
+        return proposed.Right - proposed.Left;
+    case Orientation::Vertical:
+        if (proposed.Bottom - proposed.Top < MinimumVerticalLength) {
+            if (proposed.Top == current.Top)
+                proposed.Bottom = proposed.Top + MinimumVerticalLength;
+            else
+                proposed.Top = proposed.Bottom - MinimumVerticalLength;
+        }
+        return proposed.Bottom - proposed.Top;
+    }
+    return -1;
+}
+
+int ZoneCursor(Orientation orientation, int clientWidth, int clientHeight, int x, int y) {
+    switch (orientation) {
+    case Orientation::Horizontal:
+        if (y < 16) return crTopStick;
+        if (y > clientHeight - 16) return crBottomStick;
+        if (x < 10 || x > clientWidth - 10) return crSizeWE;
+        return crOpenHand;
+    case Orientation::Vertical:
+        if (x < 16) return crLeftStick;
+        if (x > clientWidth - 16) return crRightStick;
+        if (y < 10 || y > clientHeight - 10) return crSizeNS;
+        return crOpenHand;
+    }
+    return crDefault;
+}
+
+TRect BandRect(int cursor, int clientWidth, int clientHeight, int downX, int downY, int x, int y,
+               int textWidth, int textHeight) {
+    switch (cursor) {
+    case crLeftStick: return {0, downY, textWidth + 16, y};
+    case crRightStick: return {clientWidth - 16 - textWidth, downY, clientWidth, y};
+    case crTopStick: return {downX, 0, x, textHeight + 16};
+    case crBottomStick: return {downX, clientHeight - 16 - textHeight, x, clientHeight};
+    default: return {};
+    }
+}
+
+TPoint ReadoutPosition(const ReadoutLayoutInput& in) {
+    switch (in.orientation) {
+    case Orientation::Horizontal: {
+        int x = Halved(in.clientWidth - in.textWidth);
+        const int y = Halved(in.clientHeight - in.textHeight);
+        if (x < in.closeButtonLeft + 50) x = in.closeButtonLeft + 50;
+        return {x, y};
+    }
+    case Orientation::Vertical: {
+        int y0 = Halved(in.clientHeight - in.textHeight);
+        const int x = Halved(in.clientWidth - in.textWidth);
+        const int clearOfButtons = in.closeButtonTop + in.closeButtonHeight + 50;
+        if (y0 < clearOfButtons) y0 = clearOfButtons;
+        // A label step below 1 only comes from a unit the ruler does not know; centre plainly.
+        if (in.labelStep < 1) return {x, y0};
+        const int y = Halved(in.labelStep - in.textHeight) + (y0 / in.labelStep) * in.labelStep;
+        return {x, y};
+    }
+    }
+    return {0, 0};
+}
+
+int MagnifierLeft(int pointerX, int pointerY, int screenWidth, int magnifierWidth,
+                  int magnifierHeight, int currentLeft) {
+    const bool nearTop = pointerY < magnifierHeight + 100;
+    if (pointerX > screenWidth - magnifierWidth - 100 && nearTop) return 0;
+    if (pointerX < magnifierWidth + 100 && nearTop) return screenWidth - magnifierWidth;
+    return currentLeft;
+}
+
+ArrowKeyMove ArrowKeyStep(Orientation orientation, bool measuring, int key, bool ctrl,
+                          TPoint clientPointer, int clientWidth, int clientHeight) {
+    const int step = ctrl ? 10 : 1;
+    TPoint direction;
+    switch (key) {
+    case VK_LEFT: direction = {-step, 0}; break;
+    case VK_RIGHT: direction = {step, 0}; break;
+    case VK_UP: direction = {0, -step}; break;
+    case VK_DOWN: direction = {0, step}; break;
+    default: return {};
+    }
+    const TPoint none{0, 0};
+    if (measuring) {
+        if (!TRect{0, 0, clientWidth, clientHeight}.Contains(clientPointer.X, clientPointer.Y))
+            return {};
+        switch (orientation) {
+        case Orientation::Horizontal:
+            // Along the ruler only the pointer moves; across it the ruler goes along.
+            return {true, direction, direction.Y != 0 ? direction : none};
+        case Orientation::Vertical: return {true, direction, direction.X != 0 ? direction : none};
+        }
+        return {};
+    }
+    const bool wellInside = TRect{10, 10, clientWidth - 10, clientHeight - 10}.Contains(
+        clientPointer.X, clientPointer.Y);
+    return {true, direction, wellInside ? direction : none};
+}
+
+TPoint SnapEndPoint(TPoint start, TPoint pointer, bool snap) {
+    if (!snap) return pointer;
+    // The angle of the line, truncated to whole degrees, is 45 or more exactly when the rise is
+    // at least the run; comparing integers keeps an exact diagonal on the vertical side without
+    // trusting floating point at 45 degrees.
+    const long long run = std::llabs(static_cast<long long>(pointer.X) - start.X);
+    const long long rise = std::llabs(static_cast<long long>(pointer.Y) - start.Y);
+    if (rise >= run) return {start.X, pointer.Y};
+    return {pointer.X, start.Y};
+}
+
+int PointDistance(TPoint a, TPoint b) {
+    const double dx = double(a.X) - b.X;
+    const double dy = double(a.Y) - b.Y;
+    return RoundHalfEven(std::sqrt(dx * dx + dy * dy));
+}

@@ -1,0 +1,166 @@
+#include "FormWindow.h"
+
+#include "Colors.h"
+#include "Cursors.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cstdlib>
+
+FormWindow::FormWindow(ScreenServices& screen, Qt::WindowFlags extraFlags)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | extraFlags), screen_(&screen),
+      buffer_(1, 1, QImage::Format_RGB32), canvas_(buffer_) {
+    // We paint every pixel from the back buffer ourselves.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    ResizeBuffer();
+}
+
+void FormWindow::PlaceAt(QPoint position) {
+    // A hidden window is placed as asked: snapping is for placements the user sees.
+    if (snap_ && isVisible()) {
+        const QRect work = screen_->WorkAreaAt(QRect(position, size()));
+        const int right = position.x() + width(), bottom = position.y() + height();
+        if (std::abs(position.x() - work.left()) < SnapDistance)
+            position.setX(work.left());
+        else if (std::abs(right - (work.left() + work.width())) < SnapDistance)
+            position.setX(work.left() + work.width() - width());
+        if (std::abs(position.y() - work.top()) < SnapDistance)
+            position.setY(work.top());
+        else if (std::abs(bottom - (work.top() + work.height())) < SnapDistance)
+            position.setY(work.top() + work.height() - height());
+    }
+    move(position);
+}
+
+void FormWindow::SetLeft(int left) { PlaceAt({left, Top()}); }
+void FormWindow::SetTop(int top) { PlaceAt({Left(), top}); }
+
+void FormWindow::SetClientWidth(int width) {
+    resize(std::clamp(width, 0, MaximumSide), height());
+}
+
+void FormWindow::SetClientHeight(int height) {
+    resize(width(), std::clamp(height, 0, MaximumSide));
+}
+
+void FormWindow::SetColor(TColor color) {
+    color_ = color;
+    Repaint();
+}
+
+void FormWindow::SetCursorId(int id) {
+    cursorId_ = id;
+    sizingCursorShown_ = false;
+    setCursor(Cursors::ForId(id));
+}
+
+void FormWindow::ResizeBuffer() {
+    const QSize wanted(std::max(width(), 1), std::max(height(), 1));
+    if (buffer_.size() == wanted) return;
+    buffer_ = QImage(wanted, QImage::Format_RGB32);
+    canvas_ = Canvas(buffer_);
+}
+
+void FormWindow::Repaint() {
+    ResizeBuffer();
+    buffer_.fill(ToQRgb(ColorToRGB(color_)));
+    FormPaint();
+    update();
+}
+
+void FormWindow::UpdateArea(const TRect& area) {
+    const QRect rect = ToQRect(area);
+    if (!rect.isEmpty()) update(rect);
+}
+
+void FormWindow::SetAlpha(int alpha) {
+    alpha_ = std::clamp(alpha, 0, 255);
+    setWindowOpacity(alpha_ / 255.0);
+}
+
+void FormWindow::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    for (const QRect& rect : event->region()) painter.drawImage(rect, buffer_, rect);
+}
+
+void FormWindow::resizeEvent(QResizeEvent*) { Repaint(); }
+
+void FormWindow::ShowSizingCursor(HitResult zone) {
+    if (zone == HitClient) return;
+    setCursor(zone == HitLeft || zone == HitRight ? Qt::SizeHorCursor : Qt::SizeVerCursor);
+    sizingCursorShown_ = true;
+}
+
+QPoint FormWindow::ClientPoint(const QMouseEvent* event) const {
+    // From the global position and the window's place as we last set it, so that a drag that moves
+    // the window does not mix in positions from before the window manager caught up.
+    return event->globalPosition().toPoint() - geometry().topLeft();
+}
+
+void FormWindow::mousePressEvent(QMouseEvent* event) {
+    const QPoint p = ClientPoint(event);
+    const HitResult zone = HitTest(p.x(), p.y());
+    if (zone != HitClient && event->button() == Qt::LeftButton) {
+        resizeZone_ = zone;
+        resizeStartPointer_ = event->globalPosition().toPoint();
+        resizeStartBounds_ = BoundsRect();
+        return;
+    }
+    if (zone != HitClient) return;
+    MouseDown(event->button(), event->modifiers(), p.x(), p.y());
+}
+
+void FormWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QPoint p = ClientPoint(event);
+    if (HitTest(p.x(), p.y()) != HitClient) return mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) DoubleClick();
+    MouseDown(event->button(), event->modifiers(), p.x(), p.y());
+}
+
+void FormWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (resizeZone_ != HitClient) {
+        const QPoint delta = event->globalPosition().toPoint() - resizeStartPointer_;
+        TRect proposed = resizeStartBounds_;
+        switch (resizeZone_) {
+        case HitLeft: proposed.Left += delta.x(); break;
+        case HitRight: proposed.Right += delta.x(); break;
+        case HitTop: proposed.Top += delta.y(); break;
+        case HitBottom: proposed.Bottom += delta.y(); break;
+        default: break;
+        }
+        Sizing(proposed);
+        const QRect target = ToQRect(proposed);
+        if (target != geometry()) setGeometry(target);
+        return;
+    }
+    const QPoint p = ClientPoint(event);
+    // While the left button is held the window has the pointer: no hit test, as on a capture.
+    if (!(event->buttons() & Qt::LeftButton)) {
+        const HitResult zone = HitTest(p.x(), p.y());
+        if (zone != HitClient) {
+            ShowSizingCursor(zone);
+            return;
+        }
+    }
+    if (sizingCursorShown_) SetCursorId(cursorId_);
+    MouseMove(event->buttons(), event->modifiers(), p.x(), p.y());
+}
+
+void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (resizeZone_ != HitClient) {
+        if (event->button() == Qt::LeftButton) resizeZone_ = HitClient;
+        return;
+    }
+    const QPoint p = ClientPoint(event);
+    MouseUp(event->button(), event->modifiers(), p.x(), p.y());
+}
+
+void FormWindow::leaveEvent(QEvent*) {
+    if (!leaveRequested_) return;
+    leaveRequested_ = false;
+    MouseLeave();
+}

@@ -1,0 +1,104 @@
+// A borderless top-level window that owns its back buffer, snaps to the work area, resizes from
+// zones its subclass names, and gives its pointer and key events to plain virtual handlers.
+#pragma once
+
+#include "Canvas.h"
+#include "Geometry.h"
+#include "RulerRules.h"
+#include "ScreenServices.h"
+#include "TextForms.h"
+
+#include <QImage>
+#include <QWidget>
+
+class FormWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit FormWindow(ScreenServices& screen, Qt::WindowFlags extraFlags = {});
+
+    ScreenServices& Screen() const { return *screen_; }
+
+    // Geometry in device pixels. The window has no border: its client area is the whole window.
+    int Left() const { return geometry().x(); }
+    int Top() const { return geometry().y(); }
+    int ClientWidth() const { return width(); }
+    int ClientHeight() const { return height(); }
+    TRect BoundsRect() const { return ToTRect(geometry()); }
+    // Each placement of the visible window snaps to the work area's edges when it comes within
+    // SnapDistance of them.
+    void SetLeft(int left);
+    void SetTop(int top);
+    void SetClientWidth(int width);
+    void SetClientHeight(int height);
+    void SetScreenSnap(bool on) { snap_ = on; }
+    static constexpr int SnapDistance = 10;
+    // The largest side a window may have; bigger sizes from a damaged options file are cut here.
+    static constexpr int MaximumSide = 32767;
+    // Sizes are bounded to what the window system can show.
+    static int BoundedSide(int side) { return side < 1 ? 1 : (side > MaximumSide ? MaximumSide : side); }
+
+    // The background colour that every repaint starts from ($00BBGGRR or a system colour).
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+
+    // The window's own cursor id, shown unless a program-wide cursor is set.
+    int CursorId() const { return cursorId_; }
+    void SetCursorId(int id);
+
+    QImage& BackBuffer() { return buffer_; }
+    Canvas& WindowCanvas() { return canvas_; }
+    // Draws the whole picture into the back buffer now and puts it on the screen.
+    void Repaint();
+    // Puts an area of the back buffer drawn outside a repaint on the screen.
+    void UpdateArea(const TRect& area);
+
+    // Asks for one MouseLeave call the next time the pointer leaves the window.
+    void TrackMouseLeave() { leaveRequested_ = true; }
+
+    // Opacity 0 (clear) to 255 (opaque).
+    void SetAlpha(int alpha);
+    int Alpha() const { return alpha_; }
+
+protected:
+    // Draws the whole picture; the buffer has been filled with the window colour.
+    virtual void FormPaint() {}
+    // A resize zone for a client point, or HitClient.
+    virtual HitResult HitTest(int /*x*/, int /*y*/) { return HitClient; }
+    // Adjusts a rectangle proposed by an interactive resize (screen coordinates).
+    virtual void Sizing(TRect& /*proposed*/) {}
+    virtual void MouseLeave() {}
+    virtual void MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int /*x*/, int /*y*/) {}
+    virtual void MouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int /*x*/, int /*y*/) {}
+    virtual void MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int /*x*/, int /*y*/) {}
+    virtual void DoubleClick() {}
+
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QPoint ClientPoint(const QMouseEvent* event) const;
+    void PlaceAt(QPoint position);
+    void ResizeBuffer();
+    void ShowSizingCursor(HitResult zone);
+
+    ScreenServices* screen_;
+    QImage buffer_;
+    Canvas canvas_;
+    TColor color_ = clWhite;
+    int cursorId_ = crDefault;
+    int alpha_ = 255;
+    bool snap_ = false;
+    bool leaveRequested_ = false;
+    bool sizingCursorShown_ = false;
+
+    // An interactive resize in progress.
+    HitResult resizeZone_ = HitClient;
+    QPoint resizeStartPointer_;
+    TRect resizeStartBounds_;
+};

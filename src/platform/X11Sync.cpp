@@ -1,0 +1,41 @@
+#include "X11Sync.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#include <cstdlib>
+
+namespace {
+
+xcb_connection_t* Connection() {
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+bool IsViewable(xcb_connection_t* connection, xcb_window_t window) {
+    xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, window), nullptr);
+    if (!reply) return false;
+    const bool viewable = reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return viewable;
+}
+
+}  // namespace
+
+void WaitUntilUnmapped(QWidget* window, int timeoutMs) {
+    QCoreApplication::processEvents();
+    xcb_connection_t* connection = Connection();
+    if (!connection || !window || !window->internalWinId()) return;
+    const auto id = static_cast<xcb_window_t>(window->internalWinId());
+    QElapsedTimer clock;
+    clock.start();
+    while (IsViewable(connection, id) && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // A round trip: everything the server was asked before it is done when the reply comes.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    QCoreApplication::processEvents();
+}

@@ -1,0 +1,18 @@
+# The Qt side of the platform layer: canvas, screen services, cursors, fonts, colours and the
+# borderless window base.
+set(CMAKE_AUTOMOC ON)
+add_library(tessery_platform STATIC
+    Canvas.cpp
+    Colors.cpp
+    Cursors.cpp
+    Fonts.cpp
+    FormWindow.cpp
+    FormWindow.h
+    ScreenServices.cpp
+    X11Sync.cpp
+)
+target_include_directories(tessery_platform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
+target_link_libraries(tessery_platform PUBLIC tessery_core tessery_store Qt6::Widgets PkgConfig::XCB)
+target_compile_options(tessery_platform PRIVATE -Wall -Wextra)
