@@ -11,6 +11,10 @@
 // from $80000000 up read as negative. Anything else gives nothing.
 std::optional<std::int32_t> ParseIniInteger(std::string_view text);
 
+// Names in the options file and the version data compare this way: ASCII letters fold, all other
+// bytes must be equal.
+bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b);
+
 // Colours are 32-bit $00BBGGRR values; a top byte of $FF names a system colour.
 using TColor = std::int32_t;
 
@@ -23,7 +27,9 @@ constexpr TColor clSilver = 0x00C0C0C0;
 constexpr TColor clWhite = 0x00FFFFFF;
 constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor clDefault = 0x20000000;
-constexpr TColor SystemColor(int index) { return static_cast<TColor>(0xFF000000u | unsigned(index)); }
+constexpr TColor SystemColor(int index) {
+    return static_cast<TColor>(0xFF000000u | unsigned(index));
+}
 constexpr TColor clWindowText = SystemColor(8);
 constexpr TColor clBtnFace = SystemColor(15);
 constexpr TColor clBtnHighlight = SystemColor(20);
