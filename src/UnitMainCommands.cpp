@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <array>
 #include <span>
@@ -28,8 +29,11 @@ class ButtonMoveFilter : public QObject {
 public:
     ButtonMoveFilter(TScreenRuler* ruler) : QObject(ruler), ruler_(ruler) {}
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MouseMove) ruler_->btnCloseMouseMove();
-        return false;
+        if (event->type() != QEvent::MouseMove) return false;
+        ruler_->btnCloseMouseMove();
+        // A button ignores moves without its left button, and Qt would pass those on to the
+        // ruler, whose zone cursor would replace the arrow again; the button needs none of them.
+        return !static_cast<QMouseEvent*>(event)->buttons().testFlag(Qt::LeftButton);
     }
 
 private:
