@@ -233,7 +233,8 @@ void TScreenRuler::TransparentByKeyboard(QAction* sender) {
 }
 
 void TScreenRuler::menuAboutClick() {
-    TFrmAbout about(ProgramPath, ToQRect(BoundsRect()).center());
+    // QRect::center() lands one pixel up and left of the middle of an even-sized ruler.
+    TFrmAbout about(ProgramPath, QPoint(Left() + ClientWidth() / 2, Top() + ClientHeight() / 2));
     FrmAbout = &about;
     about.exec();
     FrmAbout = nullptr;
