@@ -1,5 +1,8 @@
-#include "ProgramFixture.h"
+#include "RulerDriver.h"
 
+#include "Cursors.h"
+
+#include <QDir>
 #include <QToolButton>
 
 namespace {
@@ -23,4 +26,53 @@ TEST_F(StartUpTest, NoOptionsFileGivesTheDesignedRulerCentredAboveTheMiddle) {
     EXPECT_EQ(AppDir, ProgramDir());
 }
 
-}  // namespace
+TEST(AppDirTest, TheProgramsDirectoryEndsInExactlyOneSeparator) {
+    struct Case {
+        QString program;
+        QString directory;
+    };
+    const Case cases[] = {
+        {QStringLiteral("/opt/tessery/tessery-ruler"), QStringLiteral("/opt/tessery/")},
+        // The directory part is the root, which already ends in a separator.
+        {QStringLiteral("/tessery-ruler"), QStringLiteral("/")},
+        {QStringLiteral("/opt//tessery/tessery-ruler"), QStringLiteral("/opt/tessery/")},
+        {QStringLiteral("tessery-ruler"), QDir::currentPath() + QLatin1Char('/')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program.toStdString());
+        EXPECT_EQ(DirectoryOf(c.program), c.directory);
+    }
+}
+
+class MissingCursorTest : public ShownRulerFixture {
+protected:
+    void TearDown() override {
+        // The cursor table is the process's: give the next test the real pictures back.
+        if (ScreenRuler) ScreenRuler->LoadCursors();
+        ShownRulerFixture::TearDown();
+    }
+};
+
+// A cursor picture that cannot be loaded leaves its id with the arrow; the zones test ids, not
+// pictures, so measuring from that edge works as before.
+TEST_F(MissingCursorTest, AMissingTopStickShowsTheArrowAndTheTopEdgeStillMeasures) {
+    StartShown();
+    ASSERT_EQ(Cursors::ForId(crTopStick).shape(), Qt::BitmapCursor);
+    EXPECT_FALSE(Cursors::Register(crTopStick, QStringLiteral(":/cursors/no-such-cursor.xpm"),
+                                   QPoint(15, 28)));
+    EXPECT_EQ(Cursors::ForId(crTopStick).shape(), Qt::ArrowCursor);
+
+    MoveTo({120, 5});
+    EXPECT_EQ(Ruler().CursorId(), crTopStick);
+    EXPECT_EQ(Ruler().cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(ReadoutText(), "120 px");
+
+    Drag({100, 5}, {57, 0});
+    EXPECT_TRUE(Ruler().FBandActive);
+    EXPECT_EQ(Ruler().FBandRect.Left, 100);
+    EXPECT_EQ(Ruler().FBandRect.Right, 157);
+    EXPECT_EQ(Ruler().FBandRect.Top, 0);
+    EXPECT_EQ(ReadoutText(), "D=57 px");
+}
+
+} // namespace
