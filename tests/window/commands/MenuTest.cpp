@@ -1,0 +1,170 @@
+// The popup menu as built: items in order, captions, shortcuts shown, tags, check design, radio
+// groups and which items the menu checks by itself.
+#include "ProgramFixture.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QMenu>
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace {
+
+// AlwaysOnTop=0 keeps every check as designed, since the file turns on no other switch.
+const std::string DesignOptions = "[Options]\r\nAlwaysOnTop=0\r\n";
+
+struct ItemDesign {
+    const char* caption; // nullptr: a separator
+    const char* shortcut;
+    int tag;
+    bool checkable;
+    bool checked;
+};
+
+void ExpectItems(const QMenu& menu, std::span<const ItemDesign> design) {
+    const QList<QAction*> actions = menu.actions();
+    ASSERT_EQ(actions.size(), qsizetype(design.size()));
+    for (std::size_t i = 0; i < design.size(); ++i) {
+        const QAction* action = actions[qsizetype(i)];
+        const ItemDesign& d = design[i];
+        SCOPED_TRACE(d.caption ? d.caption : "separator");
+        SCOPED_TRACE(i);
+        if (!d.caption) {
+            EXPECT_TRUE(action->isSeparator());
+            continue;
+        }
+        EXPECT_FALSE(action->isSeparator());
+        EXPECT_EQ(action->text().toStdString(), d.caption);
+        EXPECT_EQ(action->shortcut().toString(QKeySequence::NativeText).toStdString(), d.shortcut);
+        if (*d.shortcut) EXPECT_TRUE(action->isShortcutVisibleInContextMenu());
+        EXPECT_EQ(action->data().toInt(), d.tag);
+        EXPECT_EQ(action->isCheckable(), d.checkable);
+        EXPECT_EQ(action->isChecked(), d.checked);
+    }
+}
+
+class MenuTest : public ProgramFixture {};
+
+TEST_F(MenuTest, ItemsStandInDesignOrderWithCaptionsShortcutsTagsAndChecks) {
+    Start(DesignOptions);
+    TScreenRuler& ruler = Ruler();
+    const ItemDesign top[] = {
+        {"Horizontal", "H", 0, true, true},
+        {"Vertical", "V", 1, true, false},
+        {"Reset Position", "", 0, false, false},
+        {nullptr, "", 0, false, false},
+        {"Pixels", "P", 0, true, true},
+        {"Centimeters", "C", 1, true, false},
+        {"Inches", "I", 2, true, false},
+        {"Picas", "A", 3, true, false},
+        {nullptr, "", 0, false, false},
+        {"Always on Top", "", 0, true, false},
+        {"Customize Color", "", 0, false, false},
+        {"Transparency", "", 0, false, false},
+        {"Show Magnifier Window", "", 0, true, true},
+        {nullptr, "", 0, false, false},
+        {"About", "", 0, false, false},
+        {"Help", "F1", 0, false, false},
+        {nullptr, "", 0, false, false},
+        {"Exit", "", 0, false, false},
+    };
+    ExpectItems(*ruler.PopupMenu1, top);
+    EXPECT_EQ(ruler.PopupMenu1->actions()[11]->menu(), ruler.menuTransparency);
+
+    const ItemDesign levels[] = {
+        {"0%", "", 0, true, true},
+        {"10%", "", 10, true, false},
+        {"20%", "", 20, true, false},
+        {"30%", "", 30, true, false},
+        {"40%", "", 40, true, false},
+        {"50%", "", 50, true, false},
+        {"60%", "", 60, true, false},
+        {nullptr, "", 0, false, false},
+        {"Increase    +", "", 1, false, false},
+        {"Decrease    -", "", 2, false, false},
+    };
+    ExpectItems(*ruler.menuTransparency, levels);
+
+    // The named members are the items in those places.
+    const QList<QAction*> items = ruler.PopupMenu1->actions();
+    const QAction* const named[] = {ruler.menuHorizontal,
+                                    ruler.menuVertical,
+                                    ruler.menuResetPosition,
+                                    nullptr,
+                                    ruler.menuPixels,
+                                    ruler.menuCentimeters,
+                                    ruler.menuInches,
+                                    ruler.menuPicas,
+                                    nullptr,
+                                    ruler.menuAlwaysontop,
+                                    ruler.menuCustomiseColor,
+                                    nullptr,
+                                    ruler.menuShowMagnifier,
+                                    nullptr,
+                                    ruler.menuAbout,
+                                    ruler.menuHelp,
+                                    nullptr,
+                                    ruler.menuExit};
+    for (int i = 0; i < int(std::size(named)); ++i)
+        if (named[i]) EXPECT_EQ(items[i], named[i]) << i;
+    const QList<QAction*> sub = ruler.menuTransparency->actions();
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(sub[i], ruler.menuTransparencyLevels[i]) << i;
+    EXPECT_EQ(sub[8], ruler.menuIncrease);
+    EXPECT_EQ(sub[9], ruler.menuDecrease);
+}
+
+TEST_F(MenuTest, CheckingARadioItemUnchecksTheRestOfItsGroupOnly) {
+    Start(DesignOptions);
+    TScreenRuler& ruler = Ruler();
+    const std::vector<std::vector<QAction*>> groups = {
+        {ruler.menuHorizontal, ruler.menuVertical},
+        {ruler.menuPixels, ruler.menuCentimeters, ruler.menuInches, ruler.menuPicas},
+        {std::begin(ruler.menuTransparencyLevels), std::end(ruler.menuTransparencyLevels)},
+    };
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        for (QAction* chosen : groups[g]) {
+            SCOPED_TRACE(chosen->text().toStdString());
+            chosen->trigger();
+            for (QAction* item : groups[g])
+                EXPECT_EQ(item->isChecked(), item == chosen);
+            // The other groups keep exactly one checked item each.
+            for (std::size_t other = 0; other < groups.size(); ++other) {
+                if (other == g) continue;
+                int checked = 0;
+                for (QAction* item : groups[other])
+                    checked += item->isChecked();
+                EXPECT_EQ(checked, 1);
+            }
+        }
+    }
+    // Non-radio check items stand outside every group.
+    EXPECT_EQ(ruler.menuAlwaysontop->actionGroup(), nullptr);
+    EXPECT_EQ(ruler.menuShowMagnifier->actionGroup(), nullptr);
+}
+
+TEST_F(MenuTest, ChoosingACheckItemTurnsItsCheckOverBeforeItsCommandRuns) {
+    Start(DesignOptions);
+    TScreenRuler& ruler = Ruler();
+    struct Case {
+        QAction* item;
+        std::function<bool()> commandState;
+    };
+    const Case cases[] = {
+        {ruler.menuAlwaysontop,
+         [&] { return ruler.windowFlags().testFlag(Qt::WindowStaysOnTopHint); }},
+        {ruler.menuShowMagnifier, [&] { return ruler.FShowMagnifier; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item->text().toStdString());
+        const bool before = c.item->isChecked();
+        for (bool expected : {!before, before, !before}) {
+            c.item->trigger();
+            EXPECT_EQ(c.item->isChecked(), expected);
+            EXPECT_EQ(c.commandState(), expected);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+// Where the popup menu opens, and the Minimize button.
+#include "ProgramFixture.h"
+
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+
+class ToolButtonTest : public ProgramFixture {
+protected:
+    void TearDown() override {
+        if (ScreenRuler) Ruler().PopupMenu1->hide();
+        ProgramFixture::TearDown();
+    }
+};
+
+TEST_F(ToolButtonTest, OptionsButtonOpensTheMenuAtTheButtonsCentre) {
+    Start();
+    TScreenRuler& ruler = Ruler();
+    ruler.SetLeft(300);
+    ruler.SetTop(200);
+    ASSERT_EQ(ruler.btnOptions->geometry(), QRect(80, 40, 20, 20));
+    ruler.btnOptionsClick();
+    EXPECT_TRUE(ruler.PopupMenu1->isVisible());
+    EXPECT_EQ(ruler.PopupMenu1->pos(), QPoint(390, 250));
+}
+
+TEST_F(ToolButtonTest, RightClickOpensTheMenuAtThePointer) {
+    Start();
+    TScreenRuler& ruler = Ruler();
+    ruler.SetLeft(300);
+    ruler.SetTop(200);
+    struct Case {
+        const char* where;
+        QWidget* target;
+        QPoint local;
+        QPoint global;
+    };
+    const Case cases[] = {
+        {"ruler body", &ruler, {250, 70}, {550, 270}},
+        {"Options button", ruler.btnOptions, {3, 5}, {383, 245}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        ruler.PopupMenu1->hide();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, c.local, c.global);
+        QCoreApplication::sendEvent(c.target, &event);
+        EXPECT_TRUE(ruler.PopupMenu1->isVisible());
+        EXPECT_EQ(ruler.PopupMenu1->pos(), c.global);
+    }
+}
+
+TEST_F(ToolButtonTest, MinimizeTakesTheRulerAndTheMagnifierOffTheScreen) {
+    Start();
+    TScreenRuler& ruler = Ruler();
+    ruler.show();
+    Magnifier().show();
+    ruler.btnMini->click();
+    EXPECT_TRUE(ruler.isMinimized());
+    EXPECT_FALSE(Magnifier().isVisible());
+}
+
+} // namespace

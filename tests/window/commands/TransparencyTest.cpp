@@ -1,0 +1,109 @@
+// The seven transparency levels and the one-level steps, from the menu and from the keys.
+#include "ProgramFixture.h"
+
+#include <QAction>
+#include <QTest>
+#include <functional>
+#include <ostream>
+
+namespace {
+
+constexpr int LevelAlpha[7] = {255, 229, 204, 178, 153, 127, 102};
+
+int CheckedLevel(const TScreenRuler& ruler) {
+    int found = -1;
+    for (int i = 0; i < 7; ++i)
+        if (ruler.menuTransparencyLevels[i]->isChecked()) {
+            EXPECT_EQ(found, -1) << "two levels checked";
+            found = i;
+        }
+    return found;
+}
+
+class TransparencyTest : public ProgramFixture {};
+
+TEST_F(TransparencyTest, EachLevelSetsItsAlphaOnTheRulerOnly) {
+    Start();
+    TScreenRuler& ruler = Ruler();
+    ruler.show();
+    for (int i : {3, 5, 6, 0, 1, 2, 4}) {
+        SCOPED_TRACE(i);
+        ruler.menuTransparencyLevels[i]->trigger();
+        EXPECT_EQ(CheckedLevel(ruler), i);
+        EXPECT_EQ(ruler.Alpha(), LevelAlpha[i]);
+        EXPECT_DOUBLE_EQ(ruler.windowOpacity(), LevelAlpha[i] / 255.0);
+        EXPECT_DOUBLE_EQ(Magnifier().windowOpacity(), 1.0);
+        EXPECT_DOUBLE_EQ(Overlay().windowOpacity(), 1.0);
+    }
+}
+
+TEST_F(TransparencyTest, ChoosingTheCheckedLevelAgainKeepsItAndAppliesItsAlphaAgain) {
+    Start();
+    TScreenRuler& ruler = Ruler();
+    ruler.menuTransparencyLevels[3]->trigger();
+    ruler.SetAlpha(17);
+    ruler.menuTransparencyLevels[3]->trigger();
+    EXPECT_EQ(CheckedLevel(ruler), 3);
+    EXPECT_EQ(ruler.Alpha(), 178);
+    ruler.menuIncrease->trigger();
+    EXPECT_EQ(CheckedLevel(ruler), 4);
+    EXPECT_EQ(ruler.Alpha(), 153);
+    ruler.menuDecrease->trigger();
+    ruler.menuDecrease->trigger();
+    EXPECT_EQ(CheckedLevel(ruler), 2);
+    EXPECT_EQ(ruler.Alpha(), 204);
+}
+
+TEST_F(TransparencyTest, AStepFromAnItemWithoutADirectionDoesNothing) {
+    Start();
+    TScreenRuler& ruler = Ruler();
+    ruler.menuTransparencyLevels[2]->trigger();
+    for (QAction* other : {ruler.menuAbout, ruler.menuPixels, ruler.menuTransparencyLevels[1]})
+        ruler.TransparentByKeyboard(other);
+    EXPECT_EQ(CheckedLevel(ruler), 2);
+    EXPECT_EQ(ruler.Alpha(), 204);
+}
+
+// Stepping from the menu items and from the "+" and "-" keys must agree.
+struct Stepper {
+    const char* name;
+    std::function<void(TScreenRuler&, bool more)> step;
+    friend void PrintTo(const Stepper& s, std::ostream* os) { *os << s.name; }
+};
+
+class TransparencyStepTest : public ProgramFixture,
+                             public ::testing::WithParamInterface<Stepper> {};
+
+TEST_P(TransparencyStepTest, StepsClimbToSixtyAndBackToZeroWithoutWrapping) {
+    Start();
+    TScreenRuler& ruler = Ruler();
+    // Seven steps up from 0% reach 60% on the sixth and stay; seven down come back and stay.
+    const int up[] = {1, 2, 3, 4, 5, 6, 6, 6};
+    const int down[] = {5, 4, 3, 2, 1, 0, 0, 0};
+    for (int expected : up) {
+        SCOPED_TRACE(expected);
+        GetParam().step(ruler, true);
+        EXPECT_EQ(CheckedLevel(ruler), expected);
+        EXPECT_EQ(ruler.Alpha(), LevelAlpha[expected]);
+    }
+    for (int expected : down) {
+        SCOPED_TRACE(expected);
+        GetParam().step(ruler, false);
+        EXPECT_EQ(CheckedLevel(ruler), expected);
+        EXPECT_EQ(ruler.Alpha(), LevelAlpha[expected]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothWays, TransparencyStepTest,
+    ::testing::Values(Stepper{"menu",
+                              [](TScreenRuler& r, bool more) {
+                                  (more ? r.menuIncrease : r.menuDecrease)->trigger();
+                              }},
+                      Stepper{"keys",
+                              [](TScreenRuler& r, bool more) {
+                                  QTest::keyClick(&r, more ? Qt::Key_Equal : Qt::Key_Minus);
+                              }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
