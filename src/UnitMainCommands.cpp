@@ -186,7 +186,13 @@ void TScreenRuler::CreateMenu() {
     ColorDialog1.Execute = RunColorDialog;
 }
 
-void TScreenRuler::contextMenuEvent(QContextMenuEvent* event) { PopupMenu1->popup(event->globalPos()); }
+void TScreenRuler::contextMenuEvent(QContextMenuEvent* event) {
+    // On X11 the menu opens on the right press and its popup takes the release, so the ruler
+    // handles that release here; otherwise a press in the body would leave the closed hand set
+    // and turn the next drag along an edge into a move of the ruler.
+    if (event->reason() == QContextMenuEvent::Mouse) FormMouseUp();
+    PopupMenu1->popup(event->globalPos());
+}
 
 void TScreenRuler::btnOptionsClick() {
     PopupMenu1->popup(QPoint(Left() + btnOptions->x() + btnOptions->width() / 2,
