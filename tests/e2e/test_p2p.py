@@ -1,0 +1,59 @@
+"""Point-to-point measurement: frozen screen, rubber-band line, and the ruler coming back."""
+
+import harness
+from harness import RED, ROOT_RGB, SCREEN_H, SCREEN_W, expect, not_xor, poll
+
+LEFT, TOP = 262, 134
+
+
+class PointToPoint(harness.RulerTest):
+
+    def test_overlay_freezes_the_screen_draws_the_line_and_gives_the_ruler_back(self):
+        self.start_program()
+        self.wait_for_rect((LEFT, TOP, 500, 100))
+        self.x.click(*self.at(70, 50))
+
+        overlay = poll(lambda: self.x.find_window(SCREEN_W, SCREEN_H), "the overlay to map",
+                       details=self.program.details)
+        self.assertEqual((self.rect(overlay).x, self.rect(overlay).y), (0, 0))
+        magnifier = poll(self.magnifier, "the magnifier to map", details=self.program.details)
+        self.assertFalse(self.rect().viewable)
+        beside = self.rect(magnifier)
+
+        def frozen(image):
+            # The ruler left the screen before the picture was taken: wherever the magnifier
+            # does not stand, the overlay shows the plain root.
+            bad = []
+            for y in range(0, SCREEN_H, 3):
+                for x in range(0, SCREEN_W, 3):
+                    if not (beside.x <= x < beside.x + beside.w and
+                            beside.y <= y < beside.y + beside.h):
+                        expect(bad, image, x, y, ROOT_RGB, "frozen ")
+            for y in range(TOP, TOP + 100):
+                for x in range(LEFT, LEFT + 500):
+                    expect(bad, image, x, y, ROOT_RGB, "where the ruler was ")
+            return bad
+        self.wait_for_picture(frozen, "the frozen picture")
+
+        self.x.drag((100, 500), (400, 500), release=False)
+
+        def line(image):
+            # The line leaves out its end point; the rows beside it are untouched.
+            bad = []
+            for x in range(90, 410):
+                on = 100 <= x < 400
+                expect(bad, image, x, 500, not_xor(RED, ROOT_RGB) if on else ROOT_RGB, "line ")
+                expect(bad, image, x, 499, ROOT_RGB, "above ")
+                expect(bad, image, x, 501, ROOT_RGB, "below ")
+            return bad
+        self.wait_for_picture(line, "the red line")
+
+        self.x.release()
+        poll(lambda: self.rect().viewable, "the ruler to come back", details=self.program.details)
+        self.wait_for_rect((LEFT, TOP, 500, 100))
+        poll(lambda: not self.x.find_window(SCREEN_W, SCREEN_H), "the overlay to go")
+        poll(lambda: not self.magnifier(), "the magnifier to go")
+
+
+if __name__ == "__main__":
+    harness.main()
