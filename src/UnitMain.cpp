@@ -3,6 +3,7 @@
 
 #include "Cursors.h"
 #include "Fonts.h"
+#include "Pictures.h"
 #include "UnitCommon.h"
 #include "UnitFullScreen.h"
 #include "UnitMagnifier.h"
@@ -28,7 +29,7 @@ QString DirectoryOf(const QString& programPath) {
 TScreenRuler::TScreenRuler(ScreenServices& screen, const QString& programPath)
     : FormWindow(screen), ProgramPath(programPath) {
     setWindowTitle(QStringLiteral("Tessery Screen Ruler"));
-    setWindowIcon(QIcon(QStringLiteral(":/icon.xpm")));
+    setWindowIcon(QIcon(LoadXpm(QStringLiteral(":/icon.xpm"))));
     setFocusPolicy(Qt::StrongFocus);
     SetScreenSnap(true);
     RulerFont = FindFont(QStringLiteral("Tahoma"), 13);

@@ -2,6 +2,7 @@
 #include "UnitMain.h"
 
 #include "Colors.h"
+#include "Pictures.h"
 #include "UnitAbout.h"
 #include "UnitCommon.h"
 #include "UnitFullScreen.h"
@@ -84,7 +85,8 @@ void TScreenRuler::CreateButtons() {
         button->setGeometry(0, 0, 20, 20);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setIcon(QIcon(QStringLiteral(":/glyphs/%1.xpm").arg(QLatin1String(d.glyph))));
+        const QString glyph = QStringLiteral(":/glyphs/%1.xpm").arg(QLatin1String(d.glyph));
+        button->setIcon(QIcon(LoadXpm(glyph)));
         button->setIconSize(QSize(16, 16));
         button->setToolTip(QLatin1String(d.hint));
         button->setProperty("Tag", d.tag);

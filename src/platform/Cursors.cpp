@@ -1,5 +1,6 @@
 #include "Cursors.h"
 
+#include "Pictures.h"
 #include "RulerRules.h"
 
 #include <QGuiApplication>
@@ -19,7 +20,7 @@ int programCursor = crDefault;
 }  // namespace
 
 bool Register(int id, const QString& resource, QPoint hotSpot) {
-    const QPixmap picture(resource);
+    const QPixmap picture = LoadXpm(resource);
     Table().insert(id, picture.isNull() ? QCursor(Qt::ArrowCursor)
                                         : QCursor(picture, hotSpot.x(), hotSpot.y()));
     return !picture.isNull();

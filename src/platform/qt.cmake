@@ -8,6 +8,7 @@ add_library(tessery_platform STATIC
     Fonts.cpp
     FormWindow.cpp
     FormWindow.h
+    Pictures.cpp
     ScreenServices.cpp
     X11Sync.cpp
 )
