@@ -1,0 +1,72 @@
+// One measuring pointer move of the point-to-point overlay on a large screen: erase the last line,
+// snap, draw the new line, the magnifier's picture, the distance and its readout, and the update
+// region. The region's size shows that a move touches pixels along the lines, not the screen.
+#include "BenchProgram.h"
+
+#include "UnitFullScreen.h"
+#include "UnitMagnifier.h"
+#include "UnitMain.h"
+
+#include <QRegion>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kScreenWidth = 3840;
+constexpr int kScreenHeight = 2160;
+constexpr TPoint kStart{1000, 1000};
+
+long long RegionArea(const QRegion& region) {
+    long long area = 0;
+    for (const QRect& r : region)
+        area += (long long)r.width() * r.height();
+    return area;
+}
+
+// Arg: line length. The end alternates between two points `length` pixels from the start, at
+// two slightly different angles, so that every move erases one line and draws another.
+void BM_PointToPointMove(benchmark::State& state) {
+    const int length = static_cast<int>(state.range(0));
+    BenchProgram program(kScreenWidth, kScreenHeight);
+    TScreenRuler& ruler = program.Ruler();
+    ruler.show();
+    BenchProgram::HandleEvents();
+    ruler.btnP2PClick();
+    TfrmFullScreen& overlay = program.Overlay();
+    if (!overlay.isVisible() || overlay.ClientWidth() != kScreenWidth ||
+        !program.Magnifier().isVisible())
+        state.SkipWithError("the overlay is not up over the whole screen");
+
+    const TPoint ends[2] = {{kStart.X + length * 96 / 100, kStart.Y + length * 28 / 100},
+                            {kStart.X + length * 936 / 1000, kStart.Y + length * 352 / 1000}};
+    overlay.FormMouseDown(kStart.X, kStart.Y);
+    overlay.FormMouseMove(true, false, ends[1].X, ends[1].Y);
+    BenchProgram::HandleEvents();
+    int which = 0;
+    long long touched = 0;
+    for (auto _ : state) {
+        overlay.FormMouseMove(true, false, ends[which].X, ends[which].Y);
+        state.PauseTiming();
+        touched = RegionArea(overlay.LastMoveRegion());
+        BenchProgram::HandleEvents();
+        which ^= 1;
+        state.ResumeTiming();
+    }
+    if (overlay.FDistance < length - 1 || overlay.FDistance > length + 1)
+        state.SkipWithError("the measured distance is not the line's length");
+    const double screen = double(kScreenWidth) * kScreenHeight;
+    state.counters["touched_px"] = double(touched);
+    state.counters["screen_pct"] = 100.0 * double(touched) / screen;
+    // Pixels updated per pixel of line drawn or erased: constant when the region follows the
+    // lines.
+    state.counters["px_per_line_px"] = double(touched) / (2.0 * length);
+}
+BENCHMARK(BM_PointToPointMove)
+    ->ArgName("line")
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace

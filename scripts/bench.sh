@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (in build-bench/, with the optimisation the program ships with) and runs
+# them all, then prints a summary:
+#   core_bench    scale layout and readout formatting (no Qt)
+#   window_bench  the real windows in-process, offscreen, over a synthetic desktop
+#   x11_bench.py  start-up, memory, screen capture and point-to-point start of the real program
+#                 on Xvfb + openbox servers of its own, which it ends when done
+# Results (JSON) stay in build-bench/bench-results/. Needs what scripts/setup.sh installs.
+# Usage: scripts/bench.sh [build-dir]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-bench}
+results="$build/bench-results"
+
+for tool in cmake ninja Xvfb openbox python3; do
+    command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup.sh" >&2; exit 1; }
+done
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSERY_BUILD_BENCHMARKS=ON >/dev/null
+cmake --build "$build" -j2 --target core_bench window_bench screen_bench minimal_window tessery-ruler
+rm -rf "$results"
+mkdir -p "$results"
+# Qt wants a private runtime directory, as a desktop session gives one.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    XDG_RUNTIME_DIR=$(mktemp -d)
+    export XDG_RUNTIME_DIR
+    trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
+
+echo "== machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)," \
+    "load average $(cut -d' ' -f1-3 /proc/loadavg)"
+
+echo "== core_bench"
+"$build/bench/core_bench" --benchmark_out="$results/core.json" --benchmark_out_format=json
+
+echo "== window_bench (median of 3 repetitions)"
+"$build/bench/window_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+    --benchmark_out="$results/window.json" --benchmark_out_format=json
+
+echo "== x11_bench"
+python3 bench/x11_bench.py --build "$build" --out "$results/x11.json"
+
+echo "== machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)," \
+    "load average $(cut -d' ' -f1-3 /proc/loadavg); command: scripts/bench.sh"
+python3 bench/summary.py "$results"
