@@ -38,7 +38,7 @@ QLabel* MakeLink(QWidget* parent, const QString& text, QRect place, QObject* fil
     return link;
 }
 
-}  // namespace
+} // namespace
 
 TFrmAbout::TFrmAbout(const QString& programPath, QPoint centre)
     : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
@@ -83,9 +83,13 @@ TFrmAbout::TFrmAbout(const QString& programPath, QPoint centre)
     move(centre - QPoint(width() / 2, height() / 2));
 }
 
-void TFrmAbout::BntHomeClick() { ShellOpen(DecipherText(QString::fromLatin1(StoredWebSite))); }
+void TFrmAbout::BntHomeClick() {
+    ShellOpen(DecipherText(QString::fromLatin1(StoredWebSite)));
+}
 
-void TFrmAbout::LblEmailClick() { ShellOpen(DecipherText(QString::fromLatin1(StoredEmail))); }
+void TFrmAbout::LblEmailClick() {
+    ShellOpen(DecipherText(QString::fromLatin1(StoredEmail)));
+}
 
 bool TFrmAbout::eventFilter(QObject* watched, QEvent* event) {
     auto* link = qobject_cast<QLabel*>(watched);
@@ -101,10 +105,13 @@ bool TFrmAbout::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     case QEvent::MouseButtonRelease:
-        if (link == LblWebsite) BntHomeClick();
-        else LblEmailClick();
+        if (link == LblWebsite)
+            BntHomeClick();
+        else
+            LblEmailClick();
         return true;
-    default: break;
+    default:
+        break;
     }
     return QDialog::eventFilter(watched, event);
 }

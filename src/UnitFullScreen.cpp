@@ -92,8 +92,10 @@ QRegion LineRegion(TPoint a, TPoint b) {
     constexpr int Piece = 32;
     for (int from = 0; from < steps; from += Piece) {
         const int to = std::min(from + Piece, steps);
-        const int x0 = a.X + int((long long)dx * from / steps), y0 = a.Y + int((long long)dy * from / steps);
-        const int x1 = a.X + int((long long)dx * to / steps), y1 = a.Y + int((long long)dy * to / steps);
+        const int x0 = a.X + int((long long)dx * from / steps),
+                  y0 = a.Y + int((long long)dy * from / steps);
+        const int x1 = a.X + int((long long)dx * to / steps),
+                  y1 = a.Y + int((long long)dy * to / steps);
         // One pixel of slack on each side covers the line's rounding between the two ends.
         region += QRect(QPoint(std::min(x0, x1) - 1, std::min(y0, y1) - 1),
                         QPoint(std::max(x0, x1) + 1, std::max(y0, y1) + 1));
@@ -129,7 +131,7 @@ void TfrmFullScreen::FormMouseMove(bool leftHeld, bool ctrl, int x, int y) {
 }
 
 void TfrmFullScreen::MeasuringMove(bool ctrl, int x, int y) {
-    DrawLine();  // erases the line drawn last
+    DrawLine(); // erases the line drawn last
     const TPoint end = SnapEndPoint({FStartX, FStartY}, {x, y}, ctrl);
     FEndX = end.X;
     FEndY = end.Y;
@@ -137,11 +139,13 @@ void TfrmFullScreen::MeasuringMove(bool ctrl, int x, int y) {
     if (frmMagnifier) {
         const int half = TfrmMagnifier::PictureSize / 2;
         frmMagnifier->ClearPicture();
-        frmMagnifier->MagnifierCanvas.CopyRect({0, 0, 2 * half, 2 * half}, BackBuffer(),
-                                               {FEndX - half, FEndY - half, FEndX + half, FEndY + half});
+        frmMagnifier->MagnifierCanvas.CopyRect(
+            {0, 0, 2 * half, 2 * half}, BackBuffer(),
+            {FEndX - half, FEndY - half, FEndX + half, FEndY + half});
     }
     FDistance = PointDistance({FStartX, FStartY}, {FEndX, FEndY});
-    if (ScreenRuler) ScreenRuler->ShowReadout(ScreenRuler->Templates.DistanceTemplate, FDistance, false);
+    if (ScreenRuler)
+        ScreenRuler->ShowReadout(ScreenRuler->Templates.DistanceTemplate, FDistance, false);
 }
 
 void TfrmFullScreen::CrosshairMove(int x, int y) {
@@ -149,7 +153,8 @@ void TfrmFullScreen::CrosshairMove(int x, int y) {
     const int half = TfrmMagnifier::PictureSize / 2;
     frmMagnifier->ClearPicture();
     Canvas& picture = frmMagnifier->MagnifierCanvas;
-    picture.CopyRect({0, 0, 2 * half, 2 * half}, BackBuffer(), {x - half, y - half, x + half, y + half});
+    picture.CopyRect({0, 0, 2 * half, 2 * half}, BackBuffer(),
+                     {x - half, y - half, x + half, y + half});
     // Both strokes cross the centre pixel, so with the not-XOR pen it keeps its colour.
     picture.SetPen(ToQRgb(clRed), PenMode::NotXor);
     picture.MoveTo(half - 3, half);

@@ -41,7 +41,8 @@ public:
 protected:
     void FormPaint() override;
     void MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) override;
-    void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y) override;
+    void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x,
+                   int y) override;
     void MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

@@ -26,7 +26,7 @@ QLabel* MakeLabel(QWidget* parent, const TRect& place, const QFont& font, Qt::Al
     return label;
 }
 
-}  // namespace
+} // namespace
 
 TfrmMagnifier::TfrmMagnifier(ScreenServices& screen)
     : FormWindow(screen, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
@@ -36,8 +36,9 @@ TfrmMagnifier::TfrmMagnifier(ScreenServices& screen)
     setFocusPolicy(Qt::NoFocus);
     const QFont small = FindFont(QStringLiteral("MS Sans Serif"), 11);
     setFont(small);
-    lblDistance = MakeLabel(this, {1, 208, 205, 228}, FindFont(QStringLiteral("MS Sans Serif"), 13, true),
-                            Qt::AlignHCenter, false);
+    lblDistance =
+        MakeLabel(this, {1, 208, 205, 228}, FindFont(QStringLiteral("MS Sans Serif"), 13, true),
+                  Qt::AlignHCenter, false);
     lblDistance->setText(QStringLiteral("0 PX"));
     lblTip1 = MakeLabel(this, {10, 227, 195, 253}, small, Qt::AlignLeft, true);
     lblTip2 = MakeLabel(this, {10, 257, 195, 283}, small, Qt::AlignLeft, true);
@@ -53,7 +54,9 @@ void TfrmMagnifier::FormCreate() {
     ClearPicture();
 }
 
-void TfrmMagnifier::ClearPicture() { MagnifierBitmap.fill(ToQRgb(clGray)); }
+void TfrmMagnifier::ClearPicture() {
+    MagnifierBitmap.fill(ToQRgb(clGray));
+}
 
 void TfrmMagnifier::PresentPicture() {
     WindowCanvas().CopyRect(PictureArea, MagnifierBitmap, {0, 0, PictureSize, PictureSize});
@@ -79,7 +82,8 @@ void TfrmMagnifier::FormShow() {
     if (OverlayVisible && OverlayVisible()) {
         lblTip1->setText(QStringLiteral(
             "- Click and drag with left mouse button    to get distance between two point."));
-        lblTip2->setText(QStringLiteral("- Press CTRL key to align horizontally     or vertically."));
+        lblTip2->setText(
+            QStringLiteral("- Press CTRL key to align horizontally     or vertically."));
     } else {
         lblTip1->setText(QStringLiteral("- Double click to set starting point here."));
         lblTip2->setText(QStringLiteral(

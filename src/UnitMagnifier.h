@@ -16,7 +16,7 @@ public:
     static constexpr int PictureSize = 40;
     static constexpr int Zoom = 5;
     // The picture area, (3, 3) to (203, 203).
-    static constexpr TRect PictureArea{3, 3, 3 + PictureSize * Zoom, 3 + PictureSize * Zoom};
+    static constexpr TRect PictureArea{3, 3, 3 + PictureSize* Zoom, 3 + PictureSize* Zoom};
 
     // The picture store that the ruler and the overlay compose into; its canvas keeps the
     // not-XOR red pen for the marks.

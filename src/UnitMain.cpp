@@ -67,9 +67,12 @@ void TScreenRuler::LoadCursors() {
         QPoint hotSpot;
     };
     static const CursorResource cursors[] = {
-        {crHand, "hand", {5, 0}},           {crCloseHand, "closehand", {15, 15}},
-        {crOpenHand, "openhand", {15, 15}}, {crLeftStick, "leftstick", {28, 15}},
-        {crRightStick, "rightstick", {4, 15}}, {crTopStick, "topstick", {15, 28}},
+        {crHand, "hand", {5, 0}},
+        {crCloseHand, "closehand", {15, 15}},
+        {crOpenHand, "openhand", {15, 15}},
+        {crLeftStick, "leftstick", {28, 15}},
+        {crRightStick, "rightstick", {4, 15}},
+        {crTopStick, "topstick", {15, 28}},
         {crBottomStick, "bottomstick", {15, 4}},
     };
     for (const CursorResource& c : cursors)
@@ -92,7 +95,8 @@ void TScreenRuler::SetOrientation(Orientation value) {
         const int first = (100 - btnVertical->height()) / 2;
         btnVertical->move(first, first);
         QToolButton* row[] = {btnP2P, btnOptions, btnMini, btnClose};
-        for (int i = 0; i < 4; ++i) row[i]->move(first + (i + 1) * btnVertical->width(), first);
+        for (int i = 0; i < 4; ++i)
+            row[i]->move(first + (i + 1) * btnVertical->width(), first);
         FPreviousHeight = ClientHeight();
         SetClientHeight(100);
         SetClientWidth(FPreviousWidth);
@@ -123,7 +127,9 @@ void TScreenRuler::btnHorizontalClick(int tag) {
     Repaint();
 }
 
-void TScreenRuler::menuVerticalClick(int tag) { btnHorizontalClick(tag); }
+void TScreenRuler::menuVerticalClick(int tag) {
+    btnHorizontalClick(tag);
+}
 
 void TScreenRuler::menuResetPositionClick() {
     if (FOrientation == Orientation::Horizontal) SetClientWidth(500);

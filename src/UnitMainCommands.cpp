@@ -23,7 +23,9 @@
 
 namespace {
 
-int TagOf(const QAction* action) { return action ? action->data().toInt() : -1; }
+int TagOf(const QAction* action) {
+    return action ? action->data().toInt() : -1;
+}
 
 // Turns pointer moves over the tool buttons into the ruler's btnCloseMouseMove.
 class ButtonMoveFilter : public QObject {
@@ -56,13 +58,14 @@ bool RunColorDialog(TColorDialog& dialog) {
     } else {
         // The custom colours stay as they stood when a colour was last accepted.
         for (int i = 0; i < QColorDialog::customCount(); ++i)
-            QColorDialog::setCustomColor(
-                i, i < int(dialog.CustomColors.size()) ? dialog.CustomColors[i] : QColor(Qt::white));
+            QColorDialog::setCustomColor(i, i < int(dialog.CustomColors.size())
+                                                ? dialog.CustomColors[i]
+                                                : QColor(Qt::white));
     }
     return accepted;
 }
 
-}  // namespace
+} // namespace
 
 void TScreenRuler::CreateButtons() {
     struct ButtonDesign {
@@ -116,7 +119,8 @@ void TScreenRuler::CreateButtons() {
 
 void TScreenRuler::CreateMenu() {
     PopupMenu1 = new QMenu(this);
-    const auto item = [this](QMenu* menu, const char* caption, int tag, QKeySequence shortcut = {}) {
+    const auto item = [this](QMenu* menu, const char* caption, int tag,
+                             QKeySequence shortcut = {}) {
         QAction* action = menu->addAction(QString::fromLatin1(caption));
         action->setData(tag);
         if (!shortcut.isEmpty()) {
@@ -154,7 +158,8 @@ void TScreenRuler::CreateMenu() {
     menuCustomiseColor = item(PopupMenu1, "Customize Color", 0);
     menuTransparency = PopupMenu1->addMenu(QStringLiteral("Transparency"));
     const char* const levels[] = {"0%", "10%", "20%", "30%", "40%", "50%", "60%"};
-    for (int i = 0; i < 7; ++i) menuTransparencyLevels[i] = item(menuTransparency, levels[i], i * 10);
+    for (int i = 0; i < 7; ++i)
+        menuTransparencyLevels[i] = item(menuTransparency, levels[i], i * 10);
     radio(menuTransparencyLevels);
     menuTransparencyLevels[0]->setChecked(true);
     menuTransparency->addSeparator();
@@ -178,8 +183,10 @@ void TScreenRuler::CreateMenu() {
     connect(menuCustomiseColor, &QAction::triggered, this, [this] { menuCustomiseColorClick(); });
     for (QAction* level : menuTransparencyLevels)
         connect(level, &QAction::triggered, this, [this, level] { TransparentByNum(level); });
-    connect(menuIncrease, &QAction::triggered, this, [this] { TransparentByKeyboard(menuIncrease); });
-    connect(menuDecrease, &QAction::triggered, this, [this] { TransparentByKeyboard(menuDecrease); });
+    connect(menuIncrease, &QAction::triggered, this,
+            [this] { TransparentByKeyboard(menuIncrease); });
+    connect(menuDecrease, &QAction::triggered, this,
+            [this] { TransparentByKeyboard(menuDecrease); });
     connect(menuShowMagnifier, &QAction::triggered, this, [this] { menuShowMagnifierClick(); });
     connect(menuAbout, &QAction::triggered, this, [this] { menuAboutClick(); });
     connect(menuHelp, &QAction::triggered, this, [this] { menuHelpClick(); });
@@ -206,7 +213,9 @@ void TScreenRuler::btnMiniClick() {
     showMinimized();
 }
 
-void TScreenRuler::btnCloseClick() { close(); }
+void TScreenRuler::btnCloseClick() {
+    close();
+}
 
 void TScreenRuler::menuPicasClick(QAction* sender) {
     FUnit = static_cast<MeasurementUnit>(TagOf(sender));
@@ -215,9 +224,13 @@ void TScreenRuler::menuPicasClick(QAction* sender) {
     Repaint();
 }
 
-void TScreenRuler::menuAlwaysontopClick() { SetStayOnTop(this, menuAlwaysontop->isChecked()); }
+void TScreenRuler::menuAlwaysontopClick() {
+    SetStayOnTop(this, menuAlwaysontop->isChecked());
+}
 
-void TScreenRuler::menuShowMagnifierClick() { FShowMagnifier = menuShowMagnifier->isChecked(); }
+void TScreenRuler::menuShowMagnifierClick() {
+    FShowMagnifier = menuShowMagnifier->isChecked();
+}
 
 void TScreenRuler::menuCustomiseColorClick() {
     if (ColorDialog1.Execute && ColorDialog1.Execute(ColorDialog1))
@@ -232,8 +245,9 @@ void TScreenRuler::TransparentByKeyboard(QAction* sender) {
     const int direction = TagOf(sender);
     if (direction != 1 && direction != 2) return;
     int i = 0;
-    while (i < 7 && !menuTransparencyLevels[i]->isChecked()) ++i;
-    if (i == 7) return;  // no level checked: nothing to step from
+    while (i < 7 && !menuTransparencyLevels[i]->isChecked())
+        ++i;
+    if (i == 7) return; // no level checked: nothing to step from
     const int next = direction == 1 ? i + 1 : i - 1;
     if (next < 0 || next > 6) return;
     menuTransparencyLevels[next]->setChecked(true);
@@ -248,7 +262,9 @@ void TScreenRuler::menuAboutClick() {
     FrmAbout = nullptr;
 }
 
-void TScreenRuler::menuHelpClick() { ShellOpen(AppDir + QStringLiteral("help.chm")); }
+void TScreenRuler::menuHelpClick() {
+    ShellOpen(AppDir + QStringLiteral("help.chm"));
+}
 
 void TScreenRuler::btnP2PClick() {
     hide();

@@ -81,8 +81,12 @@ void TScreenRuler::DrawScaleItems() {
     ShowReadout(FReadoutTemplate, FReadoutValue, true);
 }
 
-void TScreenRuler::DrawHorizontalScale() { DrawScaleItems(); }
-void TScreenRuler::DrawVerticalScale() { DrawScaleItems(); }
+void TScreenRuler::DrawHorizontalScale() {
+    DrawScaleItems();
+}
+void TScreenRuler::DrawVerticalScale() {
+    DrawScaleItems();
+}
 
 void TScreenRuler::FormPaint() {
     const TColor ruler = Color();
@@ -90,8 +94,12 @@ void TScreenRuler::FormPaint() {
     Canvas& canvas = WindowCanvas();
     canvas.FillRect(FBandRect, ToQRgb(band));
     switch (FOrientation) {
-    case Orientation::Horizontal: DrawHorizontalScale(); break;
-    case Orientation::Vertical: DrawVerticalScale(); break;
+    case Orientation::Horizontal:
+        DrawHorizontalScale();
+        break;
+    case Orientation::Vertical:
+        DrawVerticalScale();
+        break;
     }
     canvas.FrameRect({0, 0, ClientWidth(), ClientHeight()}, ToQRgb(clBlack));
     if (FBandRect.IsEmpty()) return;

@@ -13,20 +13,29 @@ int VirtualKeyOf(const QKeyEvent& event) {
     const bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
     const int key = event.key();
     switch (key) {
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Down:
+        return VK_DOWN;
     // The main keyboard's key that carries "+" reports "=" when pressed without Shift.
     case Qt::Key_Plus:
-    case Qt::Key_Equal: return keypad ? 107 : VK_OEM_PLUS;
+    case Qt::Key_Equal:
+        return keypad ? 107 : VK_OEM_PLUS;
     case Qt::Key_Minus:
-    case Qt::Key_Underscore: return keypad ? 109 : VK_OEM_MINUS;
-    case Qt::Key_F1: return 112;
-    default: break;
+    case Qt::Key_Underscore:
+        return keypad ? 109 : VK_OEM_MINUS;
+    case Qt::Key_F1:
+        return 112;
+    default:
+        break;
     }
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) return keypad ? 96 + (key - Qt::Key_0) : '0' + (key - Qt::Key_0);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return keypad ? 96 + (key - Qt::Key_0) : '0' + (key - Qt::Key_0);
     return 0;
 }
 
@@ -38,9 +47,13 @@ void TScreenRuler::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, in
     FormMouseMove(buttons.testFlag(Qt::LeftButton), x, y);
 }
 
-void TScreenRuler::MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) { FormMouseUp(); }
+void TScreenRuler::MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    FormMouseUp();
+}
 
-void TScreenRuler::DoubleClick() { FormDblClick(); }
+void TScreenRuler::DoubleClick() {
+    FormDblClick();
+}
 
 void TScreenRuler::keyPressEvent(QKeyEvent* event) {
     FormKeyDown(VirtualKeyOf(*event), event->modifiers().testFlag(Qt::ControlModifier));
@@ -70,9 +83,9 @@ void TScreenRuler::FormMouseMove(bool leftHeld, int x, int y) {
             x = ClampToClient(x, ClientWidth());
             y = ClampToClient(y, ClientHeight());
             const QFontMetrics metrics(RulerFont);
-            FBandRect = BandRect(cursor, ClientWidth(), ClientHeight(), FMouseDownX, FMouseDownY,
-                                 x, y, metrics.horizontalAdvance(QStringLiteral("27")),
-                                 metrics.height());
+            FBandRect =
+                BandRect(cursor, ClientWidth(), ClientHeight(), FMouseDownX, FMouseDownY, x, y,
+                         metrics.horizontalAdvance(QStringLiteral("27")), metrics.height());
             FBandActive = true;
             if (FOrientation == Orientation::Horizontal)
                 ShowReadout(Templates.DistanceTemplate, std::abs(x - FMouseDownX), true);
@@ -90,10 +103,18 @@ void TScreenRuler::FormMouseMove(bool leftHeld, int x, int y) {
     if (IsEdgeCursor(zone)) {
         if (FShowMagnifier && frmMagnifier) {
             switch (zone) {
-            case crLeftStick: FeedMagnifier(-10, y); break;
-            case crRightStick: FeedMagnifier(ClientWidth() + 10, y); break;
-            case crTopStick: FeedMagnifier(x, -10); break;
-            case crBottomStick: FeedMagnifier(x, ClientHeight() + 10); break;
+            case crLeftStick:
+                FeedMagnifier(-10, y);
+                break;
+            case crRightStick:
+                FeedMagnifier(ClientWidth() + 10, y);
+                break;
+            case crTopStick:
+                FeedMagnifier(x, -10);
+                break;
+            case crBottomStick:
+                FeedMagnifier(x, ClientHeight() + 10);
+                break;
             }
             frmMagnifier->move(MagnifierLeft(Left() + x, Top() + y, Screen().PrimarySize().width(),
                                              frmMagnifier->width(), frmMagnifier->height(),
@@ -141,7 +162,9 @@ void TScreenRuler::FormKeyDown(int key, bool ctrl) {
     const ArrowKeyMove move =
         ArrowKeyStep(FOrientation, measuring, key, ctrl, client, ClientWidth(), ClientHeight());
     if (!move.acts) return;
-    const auto movePointer = [&] { Screen().SetCursorPos(p + QPoint(move.pointer.X, move.pointer.Y)); };
+    const auto movePointer = [&] {
+        Screen().SetCursorPos(p + QPoint(move.pointer.X, move.pointer.Y));
+    };
     // Measuring moves the pointer first; the ordinary nudge moves the ruler first.
     if (measuring) movePointer();
     if (move.ruler.X != 0) SetLeft(Left() + move.ruler.X);
@@ -149,4 +172,6 @@ void TScreenRuler::FormKeyDown(int key, bool ctrl) {
     if (!measuring) movePointer();
 }
 
-void TScreenRuler::btnCloseMouseMove() { SetCursorId(crDefault); }
+void TScreenRuler::btnCloseMouseMove() {
+    SetCursorId(crDefault);
+}

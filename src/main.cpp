@@ -7,7 +7,8 @@
 int main(int argc, char** argv) {
     // Every length is a count of device pixels: no automatic scaling, whatever the desktop says.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"})
+    for (const char* name :
+         {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"})
         qunsetenv(name);
     QApplication app(argc, argv);
     DesktopScreen screen;

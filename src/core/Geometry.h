@@ -29,4 +29,6 @@ struct TRect {
 };
 
 // Halving that truncates toward zero, as C++ integer division does.
-constexpr int Halved(int value) { return value / 2; }
+constexpr int Halved(int value) {
+    return value / 2;
+}

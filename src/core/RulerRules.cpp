@@ -62,11 +62,16 @@ int ZoneCursor(Orientation orientation, int clientWidth, int clientHeight, int x
 TRect BandRect(int cursor, int clientWidth, int clientHeight, int downX, int downY, int x, int y,
                int textWidth, int textHeight) {
     switch (cursor) {
-    case crLeftStick: return {0, downY, textWidth + 16, y};
-    case crRightStick: return {clientWidth - 16 - textWidth, downY, clientWidth, y};
-    case crTopStick: return {downX, 0, x, textHeight + 16};
-    case crBottomStick: return {downX, clientHeight - 16 - textHeight, x, clientHeight};
-    default: return {};
+    case crLeftStick:
+        return {0, downY, textWidth + 16, y};
+    case crRightStick:
+        return {clientWidth - 16 - textWidth, downY, clientWidth, y};
+    case crTopStick:
+        return {downX, 0, x, textHeight + 16};
+    case crBottomStick:
+        return {downX, clientHeight - 16 - textHeight, x, clientHeight};
+    default:
+        return {};
     }
 }
 
@@ -105,11 +110,20 @@ ArrowKeyMove ArrowKeyStep(Orientation orientation, bool measuring, int key, bool
     const int step = ctrl ? 10 : 1;
     TPoint direction;
     switch (key) {
-    case VK_LEFT: direction = {-step, 0}; break;
-    case VK_RIGHT: direction = {step, 0}; break;
-    case VK_UP: direction = {0, -step}; break;
-    case VK_DOWN: direction = {0, step}; break;
-    default: return {};
+    case VK_LEFT:
+        direction = {-step, 0};
+        break;
+    case VK_RIGHT:
+        direction = {step, 0};
+        break;
+    case VK_UP:
+        direction = {0, -step};
+        break;
+    case VK_DOWN:
+        direction = {0, step};
+        break;
+    default:
+        return {};
     }
     const TPoint none{0, 0};
     if (measuring) {
@@ -119,7 +133,8 @@ ArrowKeyMove ArrowKeyStep(Orientation orientation, bool measuring, int key, bool
         case Orientation::Horizontal:
             // Along the ruler only the pointer moves; across it the ruler goes along.
             return {true, direction, direction.Y != 0 ? direction : none};
-        case Orientation::Vertical: return {true, direction, direction.X != 0 ? direction : none};
+        case Orientation::Vertical:
+            return {true, direction, direction.X != 0 ? direction : none};
         }
         return {};
     }

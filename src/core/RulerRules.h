@@ -23,7 +23,9 @@ enum CursorId : int {
 };
 
 // An edge cursor means the pointer rests in a measuring zone along a scale edge.
-constexpr bool IsEdgeCursor(int cursor) { return cursor >= crLeftStick && cursor <= crBottomStick; }
+constexpr bool IsEdgeCursor(int cursor) {
+    return cursor >= crLeftStick && cursor <= crBottomStick;
+}
 
 // Resize zone results of the hit test; HitClient keeps the ordinary result.
 enum HitResult : int { HitClient = 1, HitLeft = 10, HitRight = 11, HitTop = 12, HitBottom = 15 };
@@ -71,7 +73,14 @@ TPoint ReadoutPosition(const ReadoutLayoutInput& in);
 int MagnifierLeft(int pointerX, int pointerY, int screenWidth, int magnifierWidth,
                   int magnifierHeight, int currentLeft);
 
-enum VirtualKey : int { VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40, VK_OEM_PLUS = 187, VK_OEM_MINUS = 189 };
+enum VirtualKey : int {
+    VK_LEFT = 37,
+    VK_UP = 38,
+    VK_RIGHT = 39,
+    VK_DOWN = 40,
+    VK_OEM_PLUS = 187,
+    VK_OEM_MINUS = 189
+};
 
 // What an arrow key does: first the pointer moves by `pointer`, then the ruler by `ruler`.
 struct ArrowKeyMove {
@@ -83,7 +92,9 @@ ArrowKeyMove ArrowKeyStep(Orientation orientation, bool measuring, int key, bool
                           TPoint clientPointer, int clientWidth, int clientHeight);
 
 // The opacity of a transparency level given in percent: (100 - percent) * 255 div 100.
-constexpr int AlphaOfTransparency(int percent) { return (100 - percent) * 255 / 100; }
+constexpr int AlphaOfTransparency(int percent) {
+    return (100 - percent) * 255 / 100;
+}
 
 // The end point of a point-to-point line; with the snap on it goes to the horizontal or the
 // vertical through the start, an exact diagonal counting as vertical.

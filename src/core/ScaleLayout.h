@@ -16,18 +16,18 @@ struct ScalePoint {
 };
 
 enum class ScaleItemKind : std::uint8_t { Tick, Label, GripLine };
-enum class ScaleEdge : std::uint8_t { First, Second };  // top/left, bottom/right
+enum class ScaleEdge : std::uint8_t { First, Second }; // top/left, bottom/right
 
 // One item of the scale. Lines (ticks and grips) run from `from` to `to`, `to` not drawn.
 // A label's text has its top-left corner at `from`.
 struct ScaleItem {
     ScaleItemKind kind = ScaleItemKind::Tick;
-    ScaleEdge edge = ScaleEdge::First;  // ticks and labels
-    int position = 0;                   // along the scale; ticks and labels
-    int length = 0;                     // ticks: 16, 12, 8 or 5
+    ScaleEdge edge = ScaleEdge::First; // ticks and labels
+    int position = 0;                  // along the scale; ticks and labels
+    int length = 0;                    // ticks: 16, 12, 8 or 5
     ScalePoint from;
     ScalePoint to;
-    std::string text;  // labels
+    std::string text; // labels
 };
 
 struct TextExtent {

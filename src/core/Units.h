@@ -16,9 +16,9 @@ enum class Orientation : std::uint8_t { Horizontal = 0, Vertical = 1 };
 struct DisplayMetrics {
     int widthPixels = 0;
     int heightPixels = 0;
-    double widthMM = 0;  // physical size; 0 when the display does not know it
+    double widthMM = 0; // physical size; 0 when the display does not know it
     double heightMM = 0;
-    double logicalDpiX = 0;  // 0 is taken as 96
+    double logicalDpiX = 0; // 0 is taken as 96
     double logicalDpiY = 0;
 };
 
@@ -52,7 +52,7 @@ struct ReadoutState {
     MeasurementUnit unit = MeasurementUnit::Pixels;
     Orientation orientation = Orientation::Horizontal;
     bool bandActive = false;
-    bool edgeCursor = false;  // the ruler's current cursor is one of the four edge cursors
+    bool edgeCursor = false; // the ruler's current cursor is one of the four edge cursors
 };
 
 // Rebuilds the templates for the unit and orientation, chooses the readout template and, on a

@@ -53,7 +53,8 @@ void Canvas::FillRect(const TRect& rect, QRgb colour) {
     const int top = std::max(r.Top, 0), bottom = std::min(r.Bottom, image_->height());
     if (left >= right) return;
     const QRgb value = colour | 0xFF000000u;
-    for (int y = top; y < bottom; ++y) std::fill(ScanLine(y) + left, ScanLine(y) + right, value);
+    for (int y = top; y < bottom; ++y)
+        std::fill(ScanLine(y) + left, ScanLine(y) + right, value);
 }
 
 void Canvas::FrameRect(const TRect& rect, QRgb colour) {
@@ -69,7 +70,9 @@ int Canvas::TextWidth(const QFont& font, const QString& text) {
     return QFontMetrics(font).horizontalAdvance(text);
 }
 
-int Canvas::TextHeight(const QFont& font) { return QFontMetrics(font).height(); }
+int Canvas::TextHeight(const QFont& font) {
+    return QFontMetrics(font).height();
+}
 
 TRect Canvas::TextOut(int x, int y, const QString& text, const QFont& font, QRgb colour,
                       std::optional<QRgb> background) {

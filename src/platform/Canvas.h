@@ -66,4 +66,6 @@ inline QRect ToQRect(const TRect& r) {
     const TRect n = r.Normalized();
     return QRect(n.Left, n.Top, n.Width(), n.Height());
 }
-inline TRect ToTRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+inline TRect ToTRect(const QRect& r) {
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}

@@ -14,21 +14,36 @@ struct SystemRole {
 bool RoleOf(int index, SystemRole& out) {
     using P = QPalette;
     static const SystemRole roles[] = {
-        {P::Active, P::Button},          {P::Active, P::Window},
-        {P::Active, P::Highlight},       {P::Inactive, P::Mid},
-        {P::Active, P::Window},          {P::Active, P::Base},
-        {P::Active, P::Shadow},          {P::Active, P::WindowText},
-        {P::Active, P::Text},            {P::Active, P::HighlightedText},
-        {P::Active, P::Button},          {P::Inactive, P::Button},
-        {P::Active, P::Mid},             {P::Active, P::Highlight},
-        {P::Active, P::HighlightedText}, {P::Active, P::Button},
-        {P::Active, P::Mid},             {P::Disabled, P::Text},
-        {P::Active, P::ButtonText},      {P::Inactive, P::WindowText},
-        {P::Active, P::Light},           {P::Active, P::Shadow},
-        {P::Active, P::Midlight},        {P::Active, P::ToolTipText},
-        {P::Active, P::ToolTipBase},     {P::Active, P::NoRole},
-        {P::Active, P::Link},            {P::Active, P::Highlight},
-        {P::Inactive, P::Mid},           {P::Active, P::Highlight},
+        {P::Active, P::Button},
+        {P::Active, P::Window},
+        {P::Active, P::Highlight},
+        {P::Inactive, P::Mid},
+        {P::Active, P::Window},
+        {P::Active, P::Base},
+        {P::Active, P::Shadow},
+        {P::Active, P::WindowText},
+        {P::Active, P::Text},
+        {P::Active, P::HighlightedText},
+        {P::Active, P::Button},
+        {P::Inactive, P::Button},
+        {P::Active, P::Mid},
+        {P::Active, P::Highlight},
+        {P::Active, P::HighlightedText},
+        {P::Active, P::Button},
+        {P::Active, P::Mid},
+        {P::Disabled, P::Text},
+        {P::Active, P::ButtonText},
+        {P::Inactive, P::WindowText},
+        {P::Active, P::Light},
+        {P::Active, P::Shadow},
+        {P::Active, P::Midlight},
+        {P::Active, P::ToolTipText},
+        {P::Active, P::ToolTipBase},
+        {P::Active, P::NoRole},
+        {P::Active, P::Link},
+        {P::Active, P::Highlight},
+        {P::Inactive, P::Mid},
+        {P::Active, P::Highlight},
         {P::Active, P::Window},
     };
     if (index < 0 || index >= int(std::size(roles)) || roles[index].role == P::NoRole) return false;
@@ -36,7 +51,7 @@ bool RoleOf(int index, SystemRole& out) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 TColor ColorToRGB(TColor color) {
     if ((static_cast<unsigned>(color) & 0xFF000000u) != 0xFF000000u) return color;

@@ -17,7 +17,7 @@ QHash<int, QCursor>& Table() {
 
 int programCursor = crDefault;
 
-}  // namespace
+} // namespace
 
 bool Register(int id, const QString& resource, QPoint hotSpot) {
     const QPixmap picture = LoadXpm(resource);
@@ -28,10 +28,14 @@ bool Register(int id, const QString& resource, QPoint hotSpot) {
 
 QCursor ForId(int id) {
     switch (id) {
-    case crSizeWE: return Qt::SizeHorCursor;
-    case crSizeNS: return Qt::SizeVerCursor;
-    case crCross: return Qt::CrossCursor;
-    default: break;
+    case crSizeWE:
+        return Qt::SizeHorCursor;
+    case crSizeNS:
+        return Qt::SizeVerCursor;
+    case crCross:
+        return Qt::CrossCursor;
+    default:
+        break;
     }
     return Table().value(id, QCursor(Qt::ArrowCursor));
 }
@@ -43,6 +47,8 @@ void SetProgramCursor(int id) {
     programCursor = id;
 }
 
-int ProgramCursor() { return programCursor; }
+int ProgramCursor() {
+    return programCursor;
+}
 
-}  // namespace Cursors
+} // namespace Cursors

@@ -20,4 +20,4 @@ QCursor ForId(int id);
 void SetProgramCursor(int id);
 int ProgramCursor();
 
-}  // namespace Cursors
+} // namespace Cursors

@@ -44,7 +44,7 @@ bool EnsureFamily(const QString& family) {
     return found;
 }
 
-}  // namespace
+} // namespace
 
 QFont FindFont(const QString& family, int pixelHeight, bool bold) {
     QFont font(EnsureFamily(family) ? family : QStringLiteral("DejaVu Sans"));

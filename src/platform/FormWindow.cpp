@@ -36,8 +36,12 @@ void FormWindow::PlaceAt(QPoint position) {
     move(position);
 }
 
-void FormWindow::SetLeft(int left) { PlaceAt({left, Top()}); }
-void FormWindow::SetTop(int top) { PlaceAt({Left(), top}); }
+void FormWindow::SetLeft(int left) {
+    PlaceAt({left, Top()});
+}
+void FormWindow::SetTop(int top) {
+    PlaceAt({Left(), top});
+}
 
 void FormWindow::SetClientWidth(int width) {
     resize(std::clamp(width, 0, MaximumSide), height());
@@ -84,10 +88,13 @@ void FormWindow::SetAlpha(int alpha) {
 
 void FormWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    for (const QRect& rect : event->region()) painter.drawImage(rect, buffer_, rect);
+    for (const QRect& rect : event->region())
+        painter.drawImage(rect, buffer_, rect);
 }
 
-void FormWindow::resizeEvent(QResizeEvent*) { Repaint(); }
+void FormWindow::resizeEvent(QResizeEvent*) {
+    Repaint();
+}
 
 void FormWindow::ShowSizingCursor(HitResult zone) {
     if (zone == HitClient) return;
@@ -126,11 +133,20 @@ void FormWindow::mouseMoveEvent(QMouseEvent* event) {
         const QPoint delta = event->globalPosition().toPoint() - resizeStartPointer_;
         TRect proposed = resizeStartBounds_;
         switch (resizeZone_) {
-        case HitLeft: proposed.Left += delta.x(); break;
-        case HitRight: proposed.Right += delta.x(); break;
-        case HitTop: proposed.Top += delta.y(); break;
-        case HitBottom: proposed.Bottom += delta.y(); break;
-        default: break;
+        case HitLeft:
+            proposed.Left += delta.x();
+            break;
+        case HitRight:
+            proposed.Right += delta.x();
+            break;
+        case HitTop:
+            proposed.Top += delta.y();
+            break;
+        case HitBottom:
+            proposed.Bottom += delta.y();
+            break;
+        default:
+            break;
         }
         Sizing(proposed);
         const QRect target = ToQRect(proposed);

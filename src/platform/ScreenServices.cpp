@@ -15,7 +15,8 @@ QScreen* ScreenOf(const QRect& window) {
     long long bestArea = -1;
     for (QScreen* screen : QGuiApplication::screens()) {
         const QRect overlap = screen->geometry().intersected(window);
-        const long long area = overlap.isEmpty() ? 0 : (long long)overlap.width() * overlap.height();
+        const long long area =
+            overlap.isEmpty() ? 0 : (long long)overlap.width() * overlap.height();
         if (area > bestArea) {
             best = screen;
             bestArea = area;
@@ -24,16 +25,19 @@ QScreen* ScreenOf(const QRect& window) {
     return best;
 }
 
-}  // namespace
+} // namespace
 
 DisplayMetrics DesktopScreen::PrimaryMetrics() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return {};
     const QSize size = screen->geometry().size();
     const QSizeF mm = screen->physicalSize();
-    return {size.width(),     size.height(),
-            mm.width(),       mm.height(),
-            screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY()};
+    return {size.width(),
+            size.height(),
+            mm.width(),
+            mm.height(),
+            screen->logicalDotsPerInchX(),
+            screen->logicalDotsPerInchY()};
 }
 
 QSize DesktopScreen::PrimarySize() const {
@@ -51,9 +55,13 @@ QRect DesktopScreen::MonitorAt(const QRect& window) const {
     return screen ? screen->geometry() : QRect();
 }
 
-QPoint DesktopScreen::CursorPos() const { return QCursor::pos(); }
+QPoint DesktopScreen::CursorPos() const {
+    return QCursor::pos();
+}
 
-void DesktopScreen::SetCursorPos(const QPoint& position) { QCursor::setPos(position); }
+void DesktopScreen::SetCursorPos(const QPoint& position) {
+    QCursor::setPos(position);
+}
 
 void DesktopScreen::CopyScreen(const QRect& area, QImage& target, const QPoint& at) {
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -62,15 +70,18 @@ void DesktopScreen::CopyScreen(const QRect& area, QImage& target, const QPoint& 
     const QRect visible = area.intersected(desktop);
     if (visible.isEmpty()) return;
     // Window 0 is the root window: what the screen shows, other programs' windows included.
-    const QImage grabbed = screen->grabWindow(0, visible.x() - screen->geometry().x(),
-                                              visible.y() - screen->geometry().y(),
-                                              visible.width(), visible.height())
-                               .toImage()
-                               .convertToFormat(QImage::Format_RGB32);
+    const QImage grabbed =
+        screen
+            ->grabWindow(0, visible.x() - screen->geometry().x(),
+                         visible.y() - screen->geometry().y(), visible.width(), visible.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     const QPoint offset = at + (visible.topLeft() - area.topLeft());
-    Canvas(target).CopyRect({offset.x(), offset.y(), offset.x() + grabbed.width(),
-                             offset.y() + grabbed.height()},
-                            grabbed, {0, 0, grabbed.width(), grabbed.height()});
+    Canvas(target).CopyRect(
+        {offset.x(), offset.y(), offset.x() + grabbed.width(), offset.y() + grabbed.height()},
+        grabbed, {0, 0, grabbed.width(), grabbed.height()});
 }
 
-QString DesktopScreen::DecimalSeparator() const { return QLocale::system().decimalPoint(); }
+QString DesktopScreen::DecimalSeparator() const {
+    return QLocale::system().decimalPoint();
+}

@@ -5,8 +5,8 @@
 #include <QGuiApplication>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
 #include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -24,7 +24,7 @@ bool IsViewable(xcb_connection_t* connection, xcb_window_t window) {
     return viewable;
 }
 
-}  // namespace
+} // namespace
 
 void WaitUntilUnmapped(QWidget* window, int timeoutMs) {
     QCoreApplication::processEvents();

@@ -8,7 +8,8 @@ SyntheticScreen::SyntheticScreen(int width, int height)
       WorkArea(0, 0, width, height) {
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(Desktop.scanLine(y));
-        for (int x = 0; x < width; ++x) row[x] = PatternAt(x, y);
+        for (int x = 0; x < width; ++x)
+            row[x] = PatternAt(x, y);
     }
 }
 
