@@ -51,13 +51,3 @@ QString DecipherText(const QString& text, const unsigned char (&key)[8]) {
 QString DecipherText(const QString& text) {
     return DecipherText(text, LinkKey);
 }
-
-QString EncipherText(const QString& plain, const unsigned char (&key)[8]) {
-    const QByteArray bytes = plain.toLatin1();
-    QString out;
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        out += QStringLiteral("%1")
-                   .arg(int((unsigned char)bytes[i] ^ key[i % 8]), 2, 16, QChar('0'))
-                   .toUpper();
-    return out;
-}

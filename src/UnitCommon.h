@@ -23,8 +23,6 @@ QString GetFileVersionText(const QString& path);
 QString DecipherText(const QString& text);
 // The same with a key given, so that other keys can be tried.
 QString DecipherText(const QString& text, const unsigned char (&key)[8]);
-// The inverse, used to store a target.
-QString EncipherText(const QString& plain, const unsigned char (&key)[8]);
 
 // The key of the stored link targets.
 extern const unsigned char LinkKey[8];

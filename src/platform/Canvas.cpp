@@ -42,11 +42,6 @@ void Canvas::SetPixel(int x, int y, QRgb colour) {
     ScanLine(y)[x] = colour | 0xFF000000u;
 }
 
-QRgb Canvas::Pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= image_->width() || y >= image_->height()) return 0;
-    return reinterpret_cast<const QRgb*>(image_->constScanLine(y))[x] & 0xFFFFFFu;
-}
-
 void Canvas::FillRect(const TRect& rect, QRgb colour) {
     const TRect r = rect.Normalized();
     const int left = std::max(r.Left, 0), right = std::min(r.Right, image_->width());
@@ -64,14 +59,6 @@ void Canvas::FrameRect(const TRect& rect, QRgb colour) {
     FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom}, colour);
     FillRect({r.Left, r.Top, r.Left + 1, r.Bottom}, colour);
     FillRect({r.Right - 1, r.Top, r.Right, r.Bottom}, colour);
-}
-
-int Canvas::TextWidth(const QFont& font, const QString& text) {
-    return QFontMetrics(font).horizontalAdvance(text);
-}
-
-int Canvas::TextHeight(const QFont& font) {
-    return QFontMetrics(font).height();
 }
 
 TRect Canvas::TextOut(int x, int y, const QString& text, const QFont& font, QRgb colour,

@@ -32,7 +32,6 @@ public:
     void LineTo(int x, int y);
 
     void SetPixel(int x, int y, QRgb colour);
-    QRgb Pixel(int x, int y) const;
 
     // Fills the rectangle in either corner order.
     void FillRect(const TRect& rect, QRgb colour);
@@ -43,8 +42,6 @@ public:
     // Returns the cell.
     TRect TextOut(int x, int y, const QString& text, const QFont& font, QRgb colour,
                   std::optional<QRgb> background = std::nullopt);
-    static int TextWidth(const QFont& font, const QString& text);
-    static int TextHeight(const QFont& font);
 
     // Copies `source` area of `from` onto `target` area of this canvas, stretched by pixel
     // replication. Source pixels outside `from` leave the matching target pixels untouched.
