@@ -22,10 +22,16 @@ wm=$!
 xsetroot -solid '#3a6ea5'
 build/tessery-ruler &
 ruler=$!
+window=""
 for _ in $(seq 200); do
-    xdotool search --onlyvisible --name '^Tessery Screen Ruler$' >/dev/null 2>&1 && break
+    window=$(xdotool search --onlyvisible --name '^Tessery Screen Ruler$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
     sleep 0.05
 done
-sleep 0.5  # let the first paint reach the screen before the picture is taken
+# The ruler is on screen once its black frame is: its top-left pixel turns black.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+for _ in $(seq 100); do
+    import -window root -crop "1x1+$X+$Y" txt:- 2>/dev/null | grep -q '#000000' && break
+    sleep 0.05
+done
 import -window root "$shot"
 echo "No display here: the ruler ran under Xvfb; its screenshot is $shot"
