@@ -29,7 +29,10 @@ QLabel* MakeLabel(QWidget* parent, const TRect& place, const QFont& font, Qt::Al
 } // namespace
 
 TfrmMagnifier::TfrmMagnifier(ScreenServices& screen)
-    : FormWindow(screen, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+    // The window manager has nothing to do for it: no frame, no focus, no task-list entry, and
+    // its place is always set by the program.
+    : FormWindow(screen, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
+                             Qt::X11BypassWindowManagerHint),
       MagnifierBitmap(PictureSize, PictureSize, QImage::Format_RGB32),
       MagnifierCanvas(MagnifierBitmap) {
     setAttribute(Qt::WA_ShowWithoutActivating);
