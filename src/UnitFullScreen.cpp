@@ -137,11 +137,8 @@ void TfrmFullScreen::MeasuringMove(bool ctrl, int x, int y) {
     FEndY = end.Y;
     DrawLine();
     if (frmMagnifier) {
-        const int half = TfrmMagnifier::PictureSize / 2;
         frmMagnifier->ClearPicture();
-        frmMagnifier->MagnifierCanvas.CopyRect(
-            {0, 0, 2 * half, 2 * half}, BackBuffer(),
-            {FEndX - half, FEndY - half, FEndX + half, FEndY + half});
+        frmMagnifier->CopyPictureAround(BackBuffer(), FEndX, FEndY);
     }
     FDistance = PointDistance({FStartX, FStartY}, {FEndX, FEndY});
     if (ScreenRuler)
@@ -152,9 +149,8 @@ void TfrmFullScreen::CrosshairMove(int x, int y) {
     if (!frmMagnifier) return;
     const int half = TfrmMagnifier::PictureSize / 2;
     frmMagnifier->ClearPicture();
+    frmMagnifier->CopyPictureAround(BackBuffer(), x, y);
     Canvas& picture = frmMagnifier->MagnifierCanvas;
-    picture.CopyRect({0, 0, 2 * half, 2 * half}, BackBuffer(),
-                     {x - half, y - half, x + half, y + half});
     // Both strokes cross the centre pixel, so with the not-XOR pen it keeps its colour.
     picture.SetPen(ToQRgb(clRed), PenMode::NotXor);
     picture.MoveTo(half - 3, half);

@@ -61,6 +61,12 @@ void TfrmMagnifier::ClearPicture() {
     MagnifierBitmap.fill(ToQRgb(clGray));
 }
 
+void TfrmMagnifier::CopyPictureAround(const QImage& surface, int x, int y) {
+    constexpr int half = PictureSize / 2;
+    MagnifierCanvas.CopyRect({0, 0, PictureSize, PictureSize}, surface,
+                             {x - half, y - half, x + half, y + half});
+}
+
 void TfrmMagnifier::PresentPicture() {
     WindowCanvas().CopyRect(PictureArea, MagnifierBitmap, {0, 0, PictureSize, PictureSize});
     UpdateArea(PictureArea);

@@ -24,6 +24,9 @@ public:
     Canvas MagnifierCanvas;
     // Fills the store with clGray, ready for a new picture.
     void ClearPicture();
+    // Copies the 40 x 40 area of `surface` centred on (x, y) into the store; pixels of the area
+    // beyond the surface keep what the store held.
+    void CopyPictureAround(const QImage& surface, int x, int y);
     // Copies the store five-fold into the picture area of the back buffer and puts only that
     // area on the screen.
     void PresentPicture();

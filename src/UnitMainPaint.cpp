@@ -133,9 +133,8 @@ void TScreenRuler::FeedMagnifier(int x, int y) {
     Screen().CopyScreen(QRect(screenX - half, screenY - half, 2 * half, 2 * half),
                         frmMagnifier->MagnifierBitmap, {0, 0});
     // The ruler's own pixels win inside it: the picture shows the ruler as it draws itself.
+    frmMagnifier->CopyPictureAround(BackBuffer(), x, y);
     Canvas& picture = frmMagnifier->MagnifierCanvas;
-    picture.CopyRect({0, 0, 2 * half, 2 * half}, BackBuffer(),
-                     {x - half, y - half, x + half, y + half});
     picture.SetPen(ToQRgb(clRed), PenMode::NotXor);
     switch (FOrientation) {
     case Orientation::Horizontal:
