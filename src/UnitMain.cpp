@@ -21,6 +21,7 @@ TScreenRuler* ScreenRuler = nullptr;
 TfrmFullScreen* frmFullScreen = nullptr;
 
 QString DirectoryOf(const QString& programPath) {
+    if (programPath.isEmpty()) return QString();
     QString dir = QFileInfo(programPath).absolutePath();
     if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
     return dir;

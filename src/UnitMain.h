@@ -131,7 +131,8 @@ public:
     void menuHelpClick();
 
     // Options file.
-    QString OptionsPath() const { return AppDir + QStringLiteral("Options.ini"); }
+    // Beside the program when it is portable, else in the user's configuration folder.
+    QString OptionsPath() const;
     void LoadOptions();
     bool SaveOptions();
 

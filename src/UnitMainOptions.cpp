@@ -2,6 +2,7 @@
 #include "UnitMain.h"
 
 #include "IniFile.h"
+#include "SettingsLocation.h"
 #include "UnitCommon.h"
 
 #include <QAction>
@@ -9,6 +10,10 @@
 
 namespace {
 constexpr std::string_view Section = "Options";
+}
+
+QString TScreenRuler::OptionsPath() const {
+    return QString::fromStdString(OptionsPathFor(AppDir.toStdString()));
 }
 
 void TScreenRuler::LoadOptions() {
@@ -63,7 +68,10 @@ void TScreenRuler::LoadOptions() {
 
 bool TScreenRuler::SaveOptions() {
     try {
-        IniFile ini(OptionsPath().toStdString());
+        const std::string path = OptionsPath().toStdString();
+        // The user's configuration folder may not exist yet; a failure shows as the save's own.
+        MakeFolderFor(path);
+        IniFile ini(path);
         ini.WriteInteger(Section, "Orientation", static_cast<int>(FOrientation));
         ini.WriteInteger(Section, "Left", Left());
         ini.WriteInteger(Section, "Top", Top());
@@ -82,6 +90,9 @@ bool TScreenRuler::SaveOptions() {
                 break;
             }
         ini.WriteInteger(Section, "Transparency", transparency);
+        // One save for all keys: another program closing at the same time leaves its settings
+        // or ours, never a mix.
+        ini.UpdateFile();
     } catch (const IniWriteError& error) {
         if (ReportError) ReportError(QString::fromStdString(error.what()));
         return false;

@@ -35,6 +35,8 @@ qt_add_resources(tessery_app "pictures"
 # The version data the About box reads back from the executable file.
 configure_file(platform/VersionDataBlock.cpp.in ${CMAKE_CURRENT_BINARY_DIR}/VersionDataBlock.cpp @ONLY)
 
-add_executable(tessery-ruler main.cpp ${CMAKE_CURRENT_BINARY_DIR}/VersionDataBlock.cpp)
+add_executable(tessery-ruler main.cpp ProgramStart.cpp ProgramStart.h
+    ${CMAKE_CURRENT_BINARY_DIR}/VersionDataBlock.cpp)
+target_compile_definitions(tessery-ruler PRIVATE TESSERY_VERSION="${PROJECT_VERSION}")
 target_link_libraries(tessery-ruler PRIVATE tessery_app)
 set_target_properties(tessery-ruler PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})

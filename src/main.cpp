@@ -1,18 +1,32 @@
 // Tessery Screen Ruler: a ruler laid over anything on the screen.
+#include "ProgramDirectory.h"
+#include "ProgramStart.h"
 #include "ScreenServices.h"
 #include "UnitMain.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    if (const auto status = AnswerCommandLine(argc, argv)) return *status;
     // Every length is a count of device pixels: no automatic scaling, whatever the desktop says.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     for (const char* name :
          {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"})
         qunsetenv(name);
+    if (!DisplayReachable()) return 1;
+    // Found before the toolkit starts, for any path the program may have been started from.
+    const char* argv0 = argc > 0 ? argv[0] : nullptr;
+    const std::string programDir = FindProgramDirectory(argv0);
+    // Without a directory the program has no path; its options then live in the user's folder.
+    const QString programPath = programDir.empty()
+                                    ? QString()
+                                    : QString::fromStdString(programDir + ProgramFileName(argv0));
     QApplication app(argc, argv);
     DesktopScreen screen;
-    CreateProgramWindows(screen, QCoreApplication::applicationFilePath());
+    CreateProgramWindows(screen, programPath);
+    StopOnSignals([] {
+        if (ScreenRuler) ScreenRuler->close();
+    });
     ScreenRuler->show();
     const int result = app.exec();
     DestroyProgramWindows();

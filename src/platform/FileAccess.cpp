@@ -2,9 +2,14 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -52,11 +57,52 @@ std::string DirectoryOf(const std::string& path) {
 FileDescriptor CreateTemporaryBeside(const std::string& path, std::string& tempPath) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        tempPath = TemporaryNamePrefix(path) + std::to_string(::getpid()) + "-" +
+                   std::to_string(counter++);
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return FileDescriptor(fd);
     }
     return FileDescriptor(-1);
+}
+
+std::string BaseNameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Follows a chain of symbolic links to the file they name (which may not exist yet).
+std::string ResolveLinks(std::string path) {
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        std::vector<char> buffer(static_cast<std::size_t>(info.st_size) + 256);
+        const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= buffer.size()) return path;
+        std::string target(buffer.data(), static_cast<std::size_t>(length));
+        path = target.starts_with('/') ? target : DirectoryOf(path) + "/" + target;
+    }
+    return path; // a loop: opening it fails later with ELOOP
+}
+
+// Removes temporary files of saves whose process no longer runs (a crash or a power cut).
+void RemoveLeftovers(const std::string& target) {
+    const std::string prefix = BaseNameOf(TemporaryNamePrefix(target));
+    DIR* dir = ::opendir(DirectoryOf(target).c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (!name.starts_with(prefix)) continue;
+        const std::string rest(name.substr(prefix.size()));
+        char* end = nullptr;
+        const long pid = std::strtol(rest.c_str(), &end, 10);
+        if (end == rest.c_str() || *end != '-' || pid <= 0) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        struct stat info {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode))
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 // Makes the rename itself durable; a failure here leaves a complete file either way.
@@ -105,18 +151,74 @@ FileContents ReadWholeFile(const std::string& path, std::size_t limit) {
     return result;
 }
 
-bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, const mode_t* mode) {
+namespace {
+
+enum class Outcome { Saved, Failed, NotPossible };
+
+// The crash-safe way: a complete new file renamed over the old one. NotPossible when the new
+// file cannot carry the old one's owner, which only an in-place write keeps.
+Outcome ReplaceByRename(const std::string& path, std::string_view bytes, const struct stat* old) {
     std::string tempPath;
     FileDescriptor temp = CreateTemporaryBeside(path, tempPath);
-    if (!temp.Valid()) return false;
-
-    // Keeping the old permissions is a courtesy; failing to is no reason to lose the write.
-    if (mode) (void)::fchmod(temp.Get(), *mode);
+    if (!temp.Valid()) return Outcome::Failed;
+    if (old) {
+        if ((old->st_uid != ::geteuid() || old->st_gid != ::getegid()) &&
+            ::fchown(temp.Get(), old->st_uid, old->st_gid) != 0) {
+            temp.Close();
+            ::unlink(tempPath.c_str());
+            return Outcome::NotPossible;
+        }
+        (void)::fchmod(temp.Get(), old->st_mode & 07777);
+    }
     const bool written = WriteAll(temp.Get(), bytes) && ::fsync(temp.Get()) == 0;
     if (!temp.Close() || !written || ::rename(tempPath.c_str(), path.c_str()) != 0) {
         ::unlink(tempPath.c_str());
-        return false;
+        return Outcome::Failed;
     }
     SyncDirectory(path);
-    return true;
+    return Outcome::Saved;
+}
+
+// Rewrites the file itself: its inode, mode and owner stay. The lock keeps two programs saving
+// at once from mixing their texts.
+bool RewriteInPlace(const std::string& path, std::string_view bytes) {
+    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!file.Valid()) return false;
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    while (::flock(file.Get(), LOCK_EX) != 0)
+        if (errno != EINTR) return false;
+    // Claiming the space first turns a full disk into a refusal before any byte changes.
+    const int reserved = ::posix_fallocate(file.Get(), 0, static_cast<off_t>(bytes.size()));
+    if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) return false;
+    if (::lseek(file.Get(), 0, SEEK_SET) != 0) return false;
+    const bool written = WriteAll(file.Get(), bytes) &&
+                         ::ftruncate(file.Get(), static_cast<off_t>(bytes.size())) == 0 &&
+                         ::fsync(file.Get()) == 0;
+    return file.Close() && written;
+}
+
+} // namespace
+
+std::string TemporaryNamePrefix(const std::string& target) {
+    return target + ".tmp";
+}
+
+bool SaveFileContents(const std::string& path, std::string_view bytes) {
+    const std::string target = ResolveLinks(path);
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) return false;
+    if (exists) {
+        if (!S_ISREG(old.st_mode)) return false;
+        // Read-only means read-only, also to a user (root) whom permissions do not stop.
+        if ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) return false;
+    }
+    const std::string folder = DirectoryOf(target);
+    if (::access(folder.c_str(), W_OK) == 0) {
+        RemoveLeftovers(target);
+        const Outcome outcome = ReplaceByRename(target, bytes, exists ? &old : nullptr);
+        if (outcome != Outcome::NotPossible) return outcome == Outcome::Saved;
+    }
+    return exists && RewriteInPlace(target, bytes);
 }

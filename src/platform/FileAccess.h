@@ -17,8 +17,16 @@ struct FileContents {
 // regular file, cannot be read, or is larger than `limit` bytes has Failed.
 FileContents ReadWholeFile(const std::string& path, std::size_t limit);
 
-// Writes `bytes` to a new file beside `path`, flushes it to disk and renames it over `path`.
-// `mode` gives the new file the permissions of the one it replaces; without it the process's
-// umask decides. On any failure the temporary file is removed, `path` is untouched and the result
-// is false.
-bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, const mode_t* mode);
+// Saves `bytes` as the file at `path` so that a reader sees the old or the new text, never a mix:
+// - a symbolic link is written through: its target changes, the link stays;
+// - a file that is read-only (no write permission for us, or none for anyone) is refused;
+// - normally a new file beside the target is written, flushed and renamed over it, with the old
+//   file's permissions and owner; when the folder cannot take a new file, or the owner cannot be
+//   kept, the existing file is rewritten in place under an exclusive lock instead;
+// - a new file follows the process's umask;
+// - temporary files left by a save that died half way are removed first.
+// On any failure the target is untouched, no temporary file remains and the result is false.
+bool SaveFileContents(const std::string& path, std::string_view bytes);
+
+// The name a save gives its temporary file beside `target`: "<target>.tmp<pid>-<n>".
+std::string TemporaryNamePrefix(const std::string& target);

@@ -1,19 +1,18 @@
 #include "IniFile.h"
 
-#include "FileAccess.h"
 #include "IniText.h"
 #include "TextForms.h"
 
 IniWriteError::IniWriteError(const std::string& path)
     : std::runtime_error("Unable to write to " + path) {}
 
-IniFile::IniFile(std::string path) : path_(std::move(path)) {}
+IniFile::IniFile(std::string path)
+    : path_(std::move(path)), file_(ReadWholeFile(path_, kMaxIniFileSize)) {}
 
 std::optional<std::string> IniFile::ReadValue(std::string_view section,
                                               std::string_view key) const {
-    const FileContents file = ReadWholeFile(path_, kMaxIniFileSize);
-    if (file.status != FileContents::Status::Read) return std::nullopt;
-    const auto value = FindIniValue(file.bytes, section, key);
+    if (file_.status == FileContents::Status::Failed) return std::nullopt;
+    const auto value = FindIniValue(file_.bytes, section, key);
     if (!value) return std::nullopt;
     return std::string(value->substr(0, kMaxIniValueLength));
 }
@@ -37,16 +36,19 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool defa
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     if (!IsWritableIniEntry(section, key, value)) throw IniWriteError(path_);
-    // A file that exists but cannot be read must not be replaced by one holding only this key.
-    const FileContents file = ReadWholeFile(path_, kMaxIniFileSize);
-    if (file.status == FileContents::Status::Failed) throw IniWriteError(path_);
+    // A file that exists but cannot be read must not be replaced by one holding only these keys.
+    if (file_.status == FileContents::Status::Failed) throw IniWriteError(path_);
+    // Edited where it stands: only the bytes after the value move.
+    const IniEdit edit = PlanIniWrite(file_.bytes, section, key, value);
+    file_.bytes.replace(edit.offset, edit.length, edit.replacement);
+    changed_ = true;
+}
 
-    const std::string updated =
-        ApplyIniEdit(file.bytes, PlanIniWrite(file.bytes, section, key, value));
-    if (updated.size() > kMaxIniFileSize) throw IniWriteError(path_);
-    const bool existed = file.status == FileContents::Status::Read;
-    if (!ReplaceFileAtomically(path_, updated, existed ? &file.mode : nullptr))
+void IniFile::UpdateFile() {
+    if (!changed_) return;
+    if (file_.bytes.size() > kMaxIniFileSize || !SaveFileContents(path_, file_.bytes))
         throw IniWriteError(path_);
+    changed_ = false;
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {

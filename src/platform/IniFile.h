@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "FileAccess.h"
+
 // Values are read up to this many characters.
 inline constexpr std::size_t kMaxIniValueLength = 2047;
 // A larger file is far beyond anything the program writes; it reads as unreadable (defaults) and
@@ -20,14 +22,17 @@ public:
     explicit IniWriteError(const std::string& path);
 };
 
-// Every read opens and parses the file, every write rewrites it (atomically: a temporary file
-// beside it, then a rename), so there is no cache and no save step. Section and key names match
-// without regard to ASCII case; values are read up to 2047 characters. A write replaces the value
-// in place or appends the key at the end of its section, creating file and section as needed.
-// Lines end in CR LF when written; LF and CR LF are both read. IniText.h has the line rules.
+// The file is read once, when the store is made; reads and writes then work on that text, and
+// UpdateFile() saves every write at once (FileAccess.h has the rules: links written through,
+// read-only files refused, mode and owner kept, never seen half written). Section and key names
+// match without regard to ASCII case; values are read up to 2047 characters. A write replaces the
+// value in place or appends the key at the end of its section, creating file and section as
+// needed. Lines end in CR LF when written; LF and CR LF are both read. IniText.h has the line
+// rules.
 //
-// A write that cannot be done throws IniWriteError and leaves the file as it was. That includes a
-// name or value that would change the file's structure (see IsWritableIniEntry).
+// A write that would change the file's structure (see IsWritableIniEntry) throws IniWriteError at
+// once; a file that cannot be saved throws it from UpdateFile(). Either way the file stays as it
+// was.
 class IniFile {
 public:
     explicit IniFile(std::string path);
@@ -45,6 +50,11 @@ public:
     void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
     void WriteBool(std::string_view section, std::string_view key, bool value);
 
+    // Saves the writes made so far in one go; nothing happens when there were none.
+    void UpdateFile();
+
 private:
     std::string path_;
+    FileContents file_;
+    bool changed_ = false;
 };

@@ -20,6 +20,7 @@ TEST(IniFileLarge, TwoHundredThousandLines) {
     EXPECT_EQ(ini.ReadInteger("Options", "Key100000", -1), 100000);
     ini.WriteInteger("Options", "Key100000", -7);
     ini.WriteInteger("Options", "New", 3);
+    ini.UpdateFile();
 
     std::string expected = before;
     const std::string old = "\r\nKey100000=100000\r\n";
@@ -39,6 +40,7 @@ TEST(IniFileLarge, AMultiMegabyteLineSurvivesAndReadsCut) {
     IniFile ini(path);
     EXPECT_EQ(ini.ReadString("Options", "Huge", ""), huge.substr(0, kMaxIniValueLength));
     ini.WriteInteger("Options", "Width", 2);
+    ini.UpdateFile();
     EXPECT_EQ(ReadBytes(path), "[Options]\r\nHuge=" + huge + "\r\nWidth=2\r\n" + huge);
 }
 
@@ -51,7 +53,12 @@ TEST(IniFileLarge, AFileBeyondTheLimitIsLeftAlone) {
 
     IniFile ini(path);
     EXPECT_EQ(ini.ReadInteger("Options", "Width", 9), 9);
-    EXPECT_THROW(ini.WriteInteger("Options", "Width", 2), IniWriteError);
+    EXPECT_THROW(
+        {
+            ini.WriteInteger("Options", "Width", 2);
+            ini.UpdateFile();
+        },
+        IniWriteError);
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(static_cast<std::size_t>(info.st_size), kMaxIniFileSize + 1);

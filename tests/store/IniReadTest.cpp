@@ -72,14 +72,16 @@ TEST(IniFileRead, MissingFileGivesEveryDefault) {
     EXPECT_EQ(IniFile(dir.File("no/such/dir/Options.ini")).ReadInteger("Options", "A", -3), -3);
 }
 
-TEST(IniFileRead, EveryReadSeesTheFileAsItIsNow) {
+// The file is read once, when the store is made: every key comes from that one reading.
+TEST(IniFileRead, AllKeysComeFromOneReading) {
     ScratchDir dir;
     const std::string path = dir.File("Options.ini");
+    WriteBytes(path, "[Options]\r\nWidth=1\r\nTop=1\r\n");
     const IniFile ini(path);
-    WriteBytes(path, "[Options]\r\nWidth=1\r\n");
+    WriteBytes(path, "[Options]\r\nWidth=2\r\nTop=2\r\n");
     EXPECT_EQ(ini.ReadInteger("Options", "Width", 0), 1);
-    WriteBytes(path, "[Options]\r\nWidth=2\r\n");
-    EXPECT_EQ(ini.ReadInteger("Options", "Width", 0), 2);
+    EXPECT_EQ(ini.ReadInteger("Options", "Top", 0), 1);
+    EXPECT_EQ(IniFile(path).ReadInteger("Options", "Width", 0), 2);
 }
 
 TEST(IniFileRead, ValuesAreCutAfter2047Characters) {

@@ -15,7 +15,9 @@ template <typename Write>
 void ExpectRefusedWrite(const ScratchDir& dir, const std::string& path, Write write) {
     const std::set<std::string> entriesBefore = dir.Entries();
     try {
-        write(IniFile(path));
+        IniFile ini(path);
+        write(ini);
+        ini.UpdateFile();
         ADD_FAILURE() << "the write did not throw";
     } catch (const IniWriteError& error) {
         EXPECT_STREQ(error.what(), ("Unable to write to " + path).c_str());
@@ -27,7 +29,7 @@ TEST(IniFileWriteFailure, TargetIsADirectory) {
     ScratchDir dir;
     const std::string path = dir.File("Options.ini");
     ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
-    ExpectRefusedWrite(dir, path, [](IniFile ini) { ini.WriteInteger("Options", "Width", 2); });
+    ExpectRefusedWrite(dir, path, [](IniFile& ini) { ini.WriteInteger("Options", "Width", 2); });
     EXPECT_TRUE(std::filesystem::is_directory(path));
     EXPECT_TRUE(std::filesystem::is_empty(path));
 }
@@ -38,7 +40,7 @@ TEST(IniFileWriteFailure, DirectoryThatCannotExist) {
     for (const char* name : {"plain/Options.ini", "missing/Options.ini"}) {
         SCOPED_TRACE(name);
         ExpectRefusedWrite(dir, dir.File(name),
-                           [](IniFile ini) { ini.WriteBool("Options", "AlwaysOnTop", true); });
+                           [](IniFile& ini) { ini.WriteBool("Options", "AlwaysOnTop", true); });
         EXPECT_EQ(ReadBytes(dir.File("plain")), kOriginal);
     }
 }
@@ -49,7 +51,7 @@ TEST(IniFileWriteFailure, TargetIsNotARegularFile) {
     const std::string path = dir.File("Options.ini");
     ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
     EXPECT_EQ(IniFile(path).ReadInteger("Options", "Width", 5), 5);
-    ExpectRefusedWrite(dir, path, [](IniFile ini) { ini.WriteInteger("Options", "Width", 2); });
+    ExpectRefusedWrite(dir, path, [](IniFile& ini) { ini.WriteInteger("Options", "Width", 2); });
     struct stat info {};
     ASSERT_EQ(::lstat(path.c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
@@ -67,7 +69,7 @@ TEST(IniFileWriteFailure, WriteErrorKeepsTheOldFile) {
     small.rlim_cur = 4096;
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    ExpectRefusedWrite(dir, path, [](IniFile ini) {
+    ExpectRefusedWrite(dir, path, [](IniFile& ini) {
         ini.WriteString("Options", "Color", std::string(8000, 'x'));
     });
     ::setrlimit(RLIMIT_FSIZE, &old);
@@ -105,7 +107,7 @@ TEST(IniFileWriteFailure, NamesAndValuesThatWouldBreakTheFile) {
     for (const BadNameCase& c : kBadNameCases) {
         SCOPED_TRACE(c.what);
         ExpectRefusedWrite(dir, path,
-                           [&](IniFile ini) { ini.WriteString(c.section, c.key, c.value); });
+                           [&](IniFile& ini) { ini.WriteString(c.section, c.key, c.value); });
         EXPECT_EQ(ReadBytes(path), kOriginal);
     }
 }

@@ -76,6 +76,7 @@ TEST(IniFileWrite, ChangesOnlyWhatTheKeyNeeds) {
         if (c.before) WriteBytes(path, *c.before);
         IniFile ini(path);
         ini.WriteString(c.section, c.key, "640");
+        ini.UpdateFile();
         EXPECT_EQ(ReadBytes(path), c.after);
         EXPECT_EQ(ini.ReadString(c.section, c.key, ""), "640");
         EXPECT_EQ(dir.Entries(), std::set<std::string>{"Options.ini"});
@@ -99,6 +100,7 @@ TEST(IniFileWrite, ASaveIntoAFreshFileReadsBack) {
     ini.WriteBool("Options", "ShowMagnifier", false);
     ini.WriteString("Options", "Color", "$00C0FFFF");
     ini.WriteInteger("Options", "Transparency", 20);
+    ini.UpdateFile();
 
     EXPECT_EQ(ReadBytes(path), "[Options]\r\nOrientation=0\r\nLeft=100\r\nTop=-50\r\nWidth=640\r\n"
                                "Height=100\r\nPreviousWidth=2147483647\r\n"
@@ -120,6 +122,7 @@ TEST(IniFileWrite, ASecondSaveKeepsTheFileOrderAndForeignLines) {
     ini.WriteInteger("Options", "Width", 800);
     ini.WriteString("Options", "Color", "clBlue");
     ini.WriteInteger("Options", "Left", 4);
+    ini.UpdateFile();
     EXPECT_EQ(ReadBytes(path),
               "[Options]\r\nColor=clBlue\r\nMine=keep me\r\nWidth=800\r\nLeft=4\r\n");
 }
@@ -131,7 +134,9 @@ TEST(IniFileWrite, KeepsThePermissionsOfAnExistingFile) {
         SCOPED_TRACE(mode);
         WriteBytes(path, "[Options]\r\nWidth=1\r\n");
         ASSERT_EQ(::chmod(path.c_str(), mode), 0);
-        IniFile(path).WriteInteger("Options", "Width", 2);
+        IniFile ini(path);
+        ini.WriteInteger("Options", "Width", 2);
+        ini.UpdateFile();
         struct stat info {};
         ASSERT_EQ(::stat(path.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, mode);
@@ -142,7 +147,9 @@ TEST(IniFileWrite, ANewFileFollowsTheUmask) {
     ScratchDir dir;
     const std::string path = dir.File("Options.ini");
     const mode_t old = ::umask(027);
-    IniFile(path).WriteInteger("Options", "Width", 2);
+    IniFile ini(path);
+    ini.WriteInteger("Options", "Width", 2);
+    ini.UpdateFile();
     ::umask(old);
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);

@@ -37,6 +37,8 @@ TEST(AppDirTest, TheProgramsDirectoryEndsInExactlyOneSeparator) {
         {QStringLiteral("/tessery-ruler"), QStringLiteral("/")},
         {QStringLiteral("/opt//tessery/tessery-ruler"), QStringLiteral("/opt/tessery/")},
         {QStringLiteral("tessery-ruler"), QDir::currentPath() + QLatin1Char('/')},
+        // No program path: no directory, so nothing is looked for at the file system's root.
+        {QString(), QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program.toStdString());

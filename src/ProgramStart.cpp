@@ -1,0 +1,93 @@
+#include "ProgramStart.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#ifndef TESSERY_VERSION
+#define TESSERY_VERSION "unknown"
+#endif
+
+namespace {
+
+const char* const HelpText =
+    "Usage: tessery-ruler [OPTION]...\n"
+    "Show a ruler on the screen to measure anything on it in pixels, centimetres,\n"
+    "inches or picas.\n"
+    "\n"
+    "      --help        display this help and exit\n"
+    "      --version     output version information and exit\n"
+    "\n"
+    "The ruler keeps its settings in Options.ini beside the program when that file\n"
+    "exists or the program's folder is writable, and otherwise in\n"
+    "$XDG_CONFIG_HOME/tessery-ruler/Options.ini (~/.config when the variable is unset).\n"
+    "Press F1 on the ruler for its user guide; see also tessery-ruler(1).\n";
+
+const char* const VersionText = "tessery-ruler (Tessery Screen Ruler) " TESSERY_VERSION "\n"
+                                "Made by the Tessery team. Free to use and share.\n"
+                                "There is NO WARRANTY, to the extent permitted by law.\n";
+
+int signalPipe[2] = {-1, -1};
+
+void OnStopSignal(int) {
+    const int saved = errno;
+    const char byte = 1;
+    // A full pipe already holds a request to stop.
+    (void)!::write(signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+} // namespace
+
+std::optional<int> AnswerCommandLine(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) break;
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(HelpText, stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::fputs(VersionText, stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+    }
+    return std::nullopt;
+}
+
+bool DisplayReachable() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform && std::strncmp(platform, "xcb", 3) != 0) return true;
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        std::fputs("tessery-ruler: no display to show the ruler on (DISPLAY is not set)\n", stderr);
+        return false;
+    }
+    xcb_connection_t* connection = xcb_connect(display, nullptr);
+    const bool reached = !xcb_connection_has_error(connection);
+    xcb_disconnect(connection);
+    if (!reached) std::fprintf(stderr, "tessery-ruler: cannot open display %s\n", display);
+    return reached;
+}
+
+void StopOnSignals(std::function<void()> stop) {
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [stop = std::move(stop)] {
+        char bytes[16];
+        while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        stop();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+}

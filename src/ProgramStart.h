@@ -1,0 +1,19 @@
+// How the program meets the rest of a Linux system as a process: its command line, a missing
+// display, and the signals that ask it to stop.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+// Answers --help and --version on stdout; the exit status then, or nothing to run normally.
+// Other arguments are left to the toolkit (-display, -platform ...).
+std::optional<int> AnswerCommandLine(int argc, char** argv);
+
+// Whether the X display the program would use can be reached. When not, one line on stderr says
+// so. Platforms other than X11 chosen through QT_QPA_PLATFORM are not checked here.
+bool DisplayReachable();
+
+// From now on SIGTERM, SIGINT and SIGHUP run `stop` from the event loop (not from the signal
+// handler), so a logout or Ctrl+C closes the program as its Close button does. Needs the
+// application object.
+void StopOnSignals(std::function<void()> stop);
