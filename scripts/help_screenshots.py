@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""Takes the user guide's pictures from the real program on a virtual X server.
+
+Usage: python3 scripts/help_screenshots.py [path of tessery-ruler] [output folder]
+(defaults: build/tessery-ruler and help/images). It starts the program on its own Xvfb with
+openbox, as the end-to-end tests do, steps through what each picture shows and saves the part of
+the screen around it as PNG, so the guide always shows the program as it is.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+import harness  # noqa: E402
+from harness import SCREEN_H, SCREEN_W, poll  # noqa: E402
+
+MARGIN = 12
+
+
+def bounding(rects):
+    left = max(0, min(r.x for r in rects) - MARGIN)
+    top = max(0, min(r.y for r in rects) - MARGIN)
+    right = min(SCREEN_W, max(r.x + r.w for r in rects) + MARGIN)
+    bottom = min(SCREEN_H, max(r.y + r.h for r in rects) + MARGIN)
+    return left, top, right - left, bottom - top
+
+
+class Shots:
+    def __init__(self, session, program, out):
+        self.x, self.program, self.out = session, program, out
+
+    def save(self, name, area):
+        left, top, width, height = area
+        path = os.path.join(self.out, name)
+        subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}",
+                        "+repage", "-strip", path], env=self.x.env(), check=True)
+        print(path)
+
+    def ruler_rect(self):
+        return self.x.geometry(self.ruler)
+
+    def at(self, cx, cy):
+        r = self.ruler_rect()
+        return r.x + cx, r.y + cy
+
+    def magnifier(self):
+        return self.x.find_window(206, 300, exclude=(self.ruler,))
+
+    def settle(self):
+        """Two screenshots in a row that agree: nothing is still being drawn."""
+        last = [None]
+
+        def same():
+            data = self.x.screenshot().pixels
+            stable = data == last[0]
+            last[0] = data
+            return stable
+        poll(same, "the screen to settle", interval=0.2)
+
+    def run(self):
+        self.ruler = self.program.start()
+        poll(lambda: (lambda r: r and r.viewable)(self.ruler_rect()), "the ruler")
+        self.x.move(SCREEN_W - 2, SCREEN_H - 2)
+        self.settle()
+        self.save("ruler.png", bounding([self.ruler_rect()]))
+
+        # The magnifier over the top edge.
+        self.x.move(*self.at(180, 5))
+        magnifier = poll(self.magnifier, "the magnifier")
+        self.settle()
+        self.save("magnifier.png", bounding([self.ruler_rect(), self.x.geometry(magnifier)]))
+
+        # A band along the top edge.
+        self.x.drag(self.at(100, 5), self.at(257, 5))
+        self.x.move(SCREEN_W - 2, SCREEN_H - 2)
+        poll(lambda: not self.magnifier(), "the magnifier to hide")
+        self.settle()
+        self.save("band.png", bounding([self.ruler_rect()]))
+
+        # The menu, opened on the body.
+        self.x.move(*self.at(300, 50))
+        self.x.xdotool("click", 3)
+        menu = poll(lambda: [w for w in self.x.program_windows() if w != self.ruler],
+                    "the menu")[0]
+        self.settle()
+        self.save("menu.png", bounding([self.ruler_rect(), self.x.geometry(menu)]))
+        self.x.key("Escape")
+        poll(lambda: menu not in self.x.program_windows(), "the menu to close")
+
+        # Point to point: the button, then a drag held at its end.
+        self.x.click(*self.at(70, 50))
+        poll(lambda: self.x.find_window(SCREEN_W, SCREEN_H), "the overlay")
+        self.x.drag((260, 60), (470, 200), release=False)
+        magnifier = poll(self.magnifier, "the magnifier")
+        self.settle()
+        line = harness.Rect(260, 60, 210, 140, True)
+        self.save("point-to-point.png", bounding([line, self.x.geometry(magnifier)]))
+        self.x.release()
+
+
+def main():
+    program = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else
+                              os.path.join(ROOT, "build", "tessery-ruler"))
+    out = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else
+                          os.path.join(ROOT, "help", "images"))
+    os.makedirs(out, exist_ok=True)
+    harness.PROGRAM = program
+    workdir = tempfile.mkdtemp(prefix="tessery-shots-")
+    session = harness.XSession(workdir)
+    try:
+        session.start()
+        # A desktop-like background, so the pictures show the ruler over something.
+        session.run("xsetroot", "-solid", "#3a6ea5")
+        directory = os.path.join(workdir, "program")
+        os.mkdir(directory)
+        Shots(session, harness.Program(session, directory), out).run()
+    finally:
+        session.stop()
+        shutil.rmtree(workdir, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
