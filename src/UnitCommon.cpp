@@ -1,8 +1,10 @@
 #include "UnitCommon.h"
 
+#include "DesktopHandlers.h"
 #include "VersionData.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
@@ -30,6 +32,15 @@ std::function<void(const QString&)> ShellOpenHandler = [](const QString& target)
 
 void ShellOpen(const QString& target) {
     if (ShellOpenHandler) ShellOpenHandler(target);
+}
+
+QString HelpFileToOpen(const QString& appDir) {
+    const QString chm = appDir + QStringLiteral("help.chm");
+    const QString guide = appDir + QStringLiteral("help/index.html");
+    if (!QFileInfo::exists(guide)) return chm;
+    const bool viewer = DesktopHasApplicationFor(
+        {QStringLiteral("application/vnd.ms-htmlhelp"), QStringLiteral("application/x-chm")});
+    return viewer ? chm : guide;
 }
 
 QString GetFileVersionText(const QString& path) {

@@ -15,6 +15,11 @@ bool SetStayOnTop(QWidget* window, bool on);
 void ShellOpen(const QString& target);
 extern std::function<void(const QString&)> ShellOpenHandler;
 
+// The help file in the program's directory `appDir`: "help.chm" when some application of the
+// desktop opens CHM files, else the same guide as HTML ("help/index.html") when it is there, so
+// that a desktop without a CHM viewer still shows help in the browser.
+QString HelpFileToOpen(const QString& appDir);
+
 // The "FileVersion" text of the program file at `path`, or an empty text.
 QString GetFileVersionText(const QString& path);
 

@@ -263,7 +263,7 @@ void TScreenRuler::menuAboutClick() {
 }
 
 void TScreenRuler::menuHelpClick() {
-    ShellOpen(AppDir + QStringLiteral("help.chm"));
+    ShellOpen(HelpFileToOpen(AppDir));
 }
 
 void TScreenRuler::btnP2PClick() {

@@ -5,6 +5,7 @@ add_library(tessery_platform STATIC
     Canvas.cpp
     Colors.cpp
     Cursors.cpp
+    DesktopHandlers.cpp
     Fonts.cpp
     FormWindow.cpp
     FormWindow.h
