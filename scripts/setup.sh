@@ -10,6 +10,7 @@ packages=(
     clang libclang-rt-14-dev
     xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick fonts-wine fonts-dejavu-core
     python3
+    fp-utils dpkg-dev file lintian desktop-file-utils appstream man-db
 )
 
 missing=()
@@ -21,8 +22,14 @@ if ((${#missing[@]})); then
     sudo=""
     if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
     echo "Installing: ${missing[*]}"
-    $sudo apt-get update
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+    $sudo apt-get -o DPkg::Lock::Timeout=900 update
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y \
+        --no-install-recommends "${missing[@]}"
+fi
+
+# The end-to-end tests run the program as an ordinary user; run as root, they use this account.
+if [ "$(id -u)" -eq 0 ] && ! id tessery-e2e >/dev/null 2>&1; then
+    useradd --system --no-create-home --shell /usr/sbin/nologin tessery-e2e || id tessery-e2e
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -7,6 +7,7 @@ a test fails. Waiting is always a bounded poll on something X reports.
 """
 
 import os
+import pwd
 import select
 import shutil
 import subprocess
@@ -269,15 +270,52 @@ class XSession:
         return Image(data)
 
 
-class Program:
-    """A copy of the executable, alone in a fresh directory, started on a session."""
+ORDINARY_USER = "tessery-e2e"
 
-    def __init__(self, session, directory):
+
+def ordinary_user():
+    """The (uid, gid) a program runs as to meet the permissions a user meets.
+
+    Tests run by an ordinary user run as that user. Run as root (CI), they use an account of
+    their own, made here when the set-up script has not made it yet.
+    """
+    if os.geteuid() != 0:
+        return os.getuid(), os.getgid()
+    try:
+        entry = pwd.getpwnam(ORDINARY_USER)
+    except KeyError:
+        subprocess.run(["useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin",
+                        ORDINARY_USER], capture_output=True)
+        entry = pwd.getpwnam(ORDINARY_USER)  # made here or by a test running alongside
+    return entry.pw_uid, entry.pw_gid
+
+
+def give_to(uid, gid, *paths):
+    """Hands folders to the user a program runs as (a no-op for one's own)."""
+    for path in paths:
+        if os.stat(path).st_uid != uid:
+            os.chown(path, uid, gid)
+
+
+class Program:
+    """A copy of the executable, alone in a fresh directory, started on a session.
+
+    With `installed`, the program at that path is started where it is instead of a copy. With
+    `user` (uid, gid), it runs as that user. `env` adds to or, with None values, removes from the
+    session's environment.
+    """
+
+    def __init__(self, session, directory, installed=None, user=None, env=None):
         self.session = session
         self.directory = directory
-        self.path = os.path.join(directory, os.path.basename(PROGRAM))
-        if not os.path.exists(self.path):
-            shutil.copy2(PROGRAM, self.path)
+        if installed:
+            self.path = installed
+        else:
+            self.path = os.path.join(directory, os.path.basename(PROGRAM))
+            if not os.path.exists(self.path):
+                shutil.copy2(PROGRAM, self.path)
+        self.user = user
+        self.extra_env = env or {}
         self.process = None
 
     @property
@@ -288,8 +326,16 @@ class Program:
         """Starts the program and returns the id of its ruler window once it is viewable."""
         env = self.session.env()
         env["QT_QPA_PLATFORM"] = "xcb"
+        for name, value in self.extra_env.items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
+        as_user = {}
+        if self.user and self.user[0] != os.geteuid():
+            as_user = dict(user=self.user[0], group=self.user[1], extra_groups=[])
         self.process = self.session.spawn([self.path], "program.log", cwd=self.directory,
-                                          env=env)
+                                          env=env, **as_user)
         return poll(self._ruler, "the ruler window to map", details=self.details)
 
     def _ruler(self):
