@@ -2,6 +2,7 @@
 # Builds the benchmarks (in build-bench/, with the optimisation the program ships with) and runs
 # them all, then prints a summary:
 #   core_bench    scale layout and readout formatting (no Qt)
+#   store_bench   the options file read at start-up and saved at close, up to 50 MB
 #   window_bench  the real windows in-process, offscreen, over a synthetic desktop
 #   x11_bench.py  start-up, memory, screen capture and point-to-point start of the real program
 #                 on Xvfb + openbox servers of its own, which it ends when done
@@ -17,7 +18,7 @@ for tool in cmake ninja Xvfb openbox python3; do
 done
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSERY_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$build" -j2 --target core_bench window_bench screen_bench minimal_window tessery-ruler
+cmake --build "$build" -j2 --target core_bench store_bench window_bench screen_bench minimal_window tessery-ruler
 rm -rf "$results"
 mkdir -p "$results"
 # Qt wants a private runtime directory, as a desktop session gives one.
@@ -32,6 +33,9 @@ echo "== machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d:
 
 echo "== core_bench"
 "$build/bench/core_bench" --benchmark_out="$results/core.json" --benchmark_out_format=json
+
+echo "== store_bench (options file read at start-up, saved at close)"
+"$build/bench/store_bench" --benchmark_out="$results/store.json" --benchmark_out_format=json
 
 echo "== window_bench (median of 3 repetitions)"
 "$build/bench/window_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \

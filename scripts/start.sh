@@ -9,7 +9,8 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
     exec build/tessery-ruler
 fi
 
-shot="build/screenshot.png"
+shot="docs/screenshot.png"
+mkdir -p docs
 display=":$((90 + RANDOM % 100))"
 Xvfb "$display" -screen 0 1024x768x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
