@@ -14,7 +14,11 @@ mkdir -p docs
 display=":$((90 + RANDOM % 100))"
 Xvfb "$display" -screen 0 1024x768x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-cleanup() { kill "$ruler" "$wm" "$xvfb" 2>/dev/null || true; }
+# The ruler first: it closes as on a logout, saving its settings while the X server still runs.
+cleanup() {
+    kill "$ruler" 2>/dev/null && wait "$ruler" 2>/dev/null
+    kill "$wm" "$xvfb" 2>/dev/null || true
+}
 trap cleanup EXIT
 export DISPLAY="$display"
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
