@@ -12,9 +12,9 @@
 
 namespace {
 
-const char* const kKeys[] = {"Orientation", "Left", "Top", "Width", "Height", "PreviousWidth",
-                             "PreviousHeight", "Measurement", "AlwaysOnTop", "ShowMagnifier",
-                             "Color", "Transparency"};
+const char* const kKeys[] = {
+    "Orientation",    "Left",        "Top",         "Width",         "Height", "PreviousWidth",
+    "PreviousHeight", "Measurement", "AlwaysOnTop", "ShowMagnifier", "Color",  "Transparency"};
 
 // A file of `megabytes` MB of foreign keys, with the program's keys at its end.
 class LargeOptionsFile {
@@ -27,7 +27,8 @@ public:
         const std::size_t size = static_cast<std::size_t>(megabytes) << 20;
         for (int i = 0; text.size() < size; ++i)
             text += "Foreign" + std::to_string(i) + "=" + std::string(40, 'x') + "\r\n";
-        for (const char* key : kKeys) text += std::string(key) + "=1\r\n";
+        for (const char* key : kKeys)
+            text += std::string(key) + "=1\r\n";
         std::ofstream(path_, std::ios::binary) << text;
     }
     ~LargeOptionsFile() {
@@ -45,7 +46,8 @@ void BM_LoadOptions(benchmark::State& state) {
     for (auto _ : state) {
         const IniFile ini(file.Path());
         int sum = 0;
-        for (const char* key : kKeys) sum += ini.ReadInteger("Options", key, 0);
+        for (const char* key : kKeys)
+            sum += ini.ReadInteger("Options", key, 0);
         benchmark::DoNotOptimize(sum);
     }
 }
@@ -55,7 +57,8 @@ void BM_SaveOptions(benchmark::State& state) {
     const LargeOptionsFile file(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         IniFile ini(file.Path());
-        for (const char* key : kKeys) ini.WriteInteger("Options", key, 2);
+        for (const char* key : kKeys)
+            ini.WriteInteger("Options", key, 2);
         ini.UpdateFile();
     }
 }
