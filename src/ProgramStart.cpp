@@ -63,6 +63,9 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
 bool DisplayReachable() {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (platform && *platform && std::strncmp(platform, "xcb", 3) != 0) return true;
+    // In a Wayland session the toolkit chooses how to reach it; that is not decided here.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!platform || !*platform) && wayland && *wayland) return true;
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
         std::fputs("tessery-ruler: no display to show the ruler on (DISPLAY is not set)\n", stderr);

@@ -10,7 +10,8 @@
 std::optional<int> AnswerCommandLine(int argc, char** argv);
 
 // Whether the X display the program would use can be reached. When not, one line on stderr says
-// so. Platforms other than X11 chosen through QT_QPA_PLATFORM are not checked here.
+// so. Platforms other than X11 chosen through QT_QPA_PLATFORM, and a Wayland session without a
+// platform chosen, are not checked here.
 bool DisplayReachable();
 
 // From now on SIGTERM, SIGINT and SIGHUP run `stop` from the event loop (not from the signal

@@ -126,6 +126,9 @@ FileContents ReadWholeFile(const std::string& path, std::size_t limit) {
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return result;
     if (static_cast<unsigned long long>(info.st_size) > limit) return result;
+    // A save that rewrites the file in place holds an exclusive lock: never read half of it.
+    while (::flock(file.Get(), LOCK_SH) != 0)
+        if (errno != EINTR) break;
 
     result.bytes.resize(static_cast<std::size_t>(info.st_size));
     std::size_t used = 0;
