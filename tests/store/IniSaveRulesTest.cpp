@@ -153,6 +153,11 @@ TEST(IniSaveRules, LeftoversOfADeadSaveAreRemovedOthersKept) {
     EXPECT_EQ(dir.Entries(), (std::set<std::string>{"Options.ini", alive, "Options.ini.tmpnotes"}));
 }
 
+// Values of different lengths, so that a text mixed from two saves cannot pass for either.
+int Value(int writer, int round) {
+    return writer == 1 ? 1000 + round : 2000000 + round;
+}
+
 // Every save writes all keys from one reading, so two programs closing at once leave the keys of
 // one of them, never a mix; in a read-only folder the in-place write is locked the same way.
 TEST(IniSaveRules, TwoProgramsSavingAtOnceLeaveOneWholeText) {
@@ -164,7 +169,9 @@ TEST(IniSaveRules, TwoProgramsSavingAtOnceLeaveOneWholeText) {
         ASSERT_EQ(::mkdir(folder.c_str(), 0777), 0);
         ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
         ASSERT_EQ(::chmod(dir.File("").c_str(), 0755), 0);
-        WriteBytes(path, std::string("[Options]\r\nPadding=") + std::string(200000, 'p') + "\r\n");
+        const std::string padding =
+            std::string("[Options]\r\nPadding=") + std::string(200000, 'p') + "\r\n";
+        WriteBytes(path, padding);
         ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
         if (readOnlyFolder) ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
 
@@ -176,7 +183,7 @@ TEST(IniSaveRules, TwoProgramsSavingAtOnceLeaveOneWholeText) {
                     for (int round = 0; round < 40; ++round) {
                         IniFile ini(path);
                         for (const char* key : {"Left", "Top", "Width", "Height", "Color"})
-                            ini.WriteInteger("Options", key, writer * 1000 + round);
+                            ini.WriteInteger("Options", key, Value(writer, round));
                         ini.UpdateFile();
                     }
                     return true;
@@ -192,13 +199,15 @@ TEST(IniSaveRules, TwoProgramsSavingAtOnceLeaveOneWholeText) {
         }
         ::chmod(folder.c_str(), 0777);
 
-        const IniFile ini(path);
-        const int left = ini.ReadInteger("Options", "Left", -1);
-        EXPECT_TRUE(left == 1039 || left == 2039) << left;
-        for (const char* key : {"Top", "Width", "Height", "Color"})
-            EXPECT_EQ(ini.ReadInteger("Options", key, -1), left) << key;
-        EXPECT_EQ(ini.ReadString("Options", "Padding", "").size(), kMaxIniValueLength);
-        EXPECT_EQ(std::filesystem::file_size(path), ReadBytes(path).size());
+        // The texts of the two writers' last saves; a torn read or write would show as neither.
+        std::set<std::string> whole;
+        for (int writer = 1; writer <= 2; ++writer) {
+            std::string text = padding;
+            for (const char* key : {"Left", "Top", "Width", "Height", "Color"})
+                text += std::string(key) + "=" + std::to_string(Value(writer, 39)) + "\r\n";
+            whole.insert(text);
+        }
+        EXPECT_EQ(whole.count(ReadBytes(path)), 1u);
         EXPECT_EQ(ScratchDirEntries(folder), std::set<std::string>{"Options.ini"});
     }
 }
