@@ -130,7 +130,8 @@ FileContents ReadWholeFile(const std::string& path, std::size_t limit) {
     while (::flock(file.Get(), LOCK_SH) != 0)
         if (errno != EINTR) break;
 
-    result.bytes.resize(static_cast<std::size_t>(info.st_size));
+    // One byte more than the file holds, so that its end shows without growing the buffer.
+    result.bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
     std::size_t used = 0;
     // The file may grow while it is read, so read to its end and give up once past the limit.
     for (;;) {
