@@ -53,6 +53,11 @@ std::string DirectoryOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+// A save's temporary file is "<target>.tmp<pid>-<n>": the process id tells a crash's leftover.
+std::string TemporaryNamePrefix(const std::string& target) {
+    return target + ".tmp";
+}
+
 // A name of our own beside the target, so that rename() stays within one file system.
 FileDescriptor CreateTemporaryBeside(const std::string& path, std::string& tempPath) {
     static std::atomic<unsigned> counter{0};
@@ -203,10 +208,6 @@ bool RewriteInPlace(const std::string& path, std::string_view bytes) {
 }
 
 } // namespace
-
-std::string TemporaryNamePrefix(const std::string& target) {
-    return target + ".tmp";
-}
 
 bool SaveFileContents(const std::string& path, std::string_view bytes) {
     const std::string target = ResolveLinks(path);

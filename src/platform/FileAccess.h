@@ -27,6 +27,3 @@ FileContents ReadWholeFile(const std::string& path, std::size_t limit);
 // - temporary files left by a save that died half way are removed first.
 // On any failure the target is untouched, no temporary file remains and the result is false.
 bool SaveFileContents(const std::string& path, std::string_view bytes);
-
-// The name a save gives its temporary file beside `target`: "<target>.tmp<pid>-<n>".
-std::string TemporaryNamePrefix(const std::string& target);
