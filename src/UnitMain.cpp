@@ -43,9 +43,11 @@ TScreenRuler::TScreenRuler(ScreenServices& screen, const QString& programPath)
     CreateButtons();
     CreateMenu();
     FormCreate();
+    Screen().MonitorsChanged = [this] { MonitorsChanged(); };
 }
 
 TScreenRuler::~TScreenRuler() {
+    Screen().MonitorsChanged = nullptr;
     if (ScreenRuler == this) ScreenRuler = nullptr;
 }
 
@@ -134,9 +136,23 @@ void TScreenRuler::menuVerticalClick(int tag) {
 void TScreenRuler::menuResetPositionClick() {
     if (FOrientation == Orientation::Horizontal) SetClientWidth(500);
     if (FOrientation == Orientation::Vertical) SetClientHeight(350);
-    const QSize screen = Screen().PrimarySize();
-    SetTop((screen.height() - ClientHeight()) / 2);
-    SetLeft((screen.width() - ClientWidth()) / 2);
+    const TPoint place = CentredPlace(PrimaryMonitor(), ClientWidth(), ClientHeight(), 0);
+    SetTop(place.Y);
+    SetLeft(place.X);
+}
+
+MonitorArea TScreenRuler::PrimaryMonitor() const {
+    const std::vector<MonitorArea> monitors = Screen().Monitors();
+    if (!monitors.empty()) return monitors.front();
+    const TRect screen = ToTRect(QRect(QPoint(0, 0), Screen().PrimarySize()));
+    return {screen, screen};
+}
+
+void TScreenRuler::MonitorsChanged() {
+    const TPoint place =
+        PlaceOnMonitors(Left(), Top(), ClientWidth(), ClientHeight(), Screen().Monitors());
+    if (place.X != Left()) SetLeft(place.X);
+    if (place.Y != Top()) SetTop(place.Y);
 }
 
 HitResult TScreenRuler::HitTest(int x, int y) {

@@ -35,10 +35,6 @@ public:
     static constexpr int SnapDistance = 10;
     // The largest side a window may have; bigger sizes from a damaged options file are cut here.
     static constexpr int MaximumSide = 32767;
-    // Sizes are bounded to what the window system can show.
-    static int BoundedSide(int side) {
-        return side < 1 ? 1 : (side > MaximumSide ? MaximumSide : side);
-    }
 
     // The background colour that every repaint starts from ($00BBGGRR or a system colour).
     TColor Color() const { return color_; }

@@ -27,6 +27,33 @@ QScreen* ScreenOf(const QRect& window) {
 
 } // namespace
 
+DesktopScreen::DesktopScreen() {
+    QObject::connect(qApp, &QGuiApplication::screenAdded, &watcher_, [this](QScreen* screen) {
+        WatchMonitor(screen);
+        NotifyMonitorsChanged();
+    });
+    // Qt calls this before the screen goes; it is told after the list no longer holds it.
+    QObject::connect(qApp, &QGuiApplication::screenRemoved, &watcher_, [this] {
+        QMetaObject::invokeMethod(&watcher_, [this] { NotifyMonitorsChanged(); },
+                                  Qt::QueuedConnection);
+    });
+    QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, &watcher_,
+                     [this] { NotifyMonitorsChanged(); });
+    for (QScreen* screen : QGuiApplication::screens())
+        WatchMonitor(screen);
+}
+
+void DesktopScreen::WatchMonitor(QScreen* screen) {
+    QObject::connect(screen, &QScreen::geometryChanged, &watcher_,
+                     [this] { NotifyMonitorsChanged(); });
+    QObject::connect(screen, &QScreen::availableGeometryChanged, &watcher_,
+                     [this] { NotifyMonitorsChanged(); });
+}
+
+void DesktopScreen::NotifyMonitorsChanged() {
+    if (MonitorsChanged) MonitorsChanged();
+}
+
 DisplayMetrics DesktopScreen::PrimaryMetrics() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return {};
@@ -53,6 +80,18 @@ QRect DesktopScreen::WorkAreaAt(const QRect& window) const {
 QRect DesktopScreen::MonitorAt(const QRect& window) const {
     QScreen* screen = ScreenOf(window);
     return screen ? screen->geometry() : QRect();
+}
+
+std::vector<MonitorArea> DesktopScreen::Monitors() const {
+    std::vector<MonitorArea> monitors;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    const auto add = [&monitors](const QScreen* screen) {
+        monitors.push_back({ToTRect(screen->geometry()), ToTRect(screen->availableGeometry())});
+    };
+    if (primary) add(primary);
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen != primary) add(screen);
+    return monitors;
 }
 
 QPoint DesktopScreen::CursorPos() const {
