@@ -14,6 +14,7 @@ void ProgramFixture::Start(std::optional<std::string> options, int screenWidth, 
     }
     screen_ = std::make_unique<SyntheticScreen>(screenWidth, screenHeight);
     screen_->MonitorList = Monitors;
+    screen_->Metrics.logicalDpiX = screen_->Metrics.logicalDpiY = PixelsPerInch;
     ShellOpenHandler = [this](const QString& target) { Opened << target; };
     CreateProgramWindows(*screen_, ProgramDir() + QStringLiteral("tessery-ruler"));
     ScreenRuler->ReportError = [this](const QString& message) { Errors << message; };

@@ -24,6 +24,8 @@ protected:
 
     // Monitors for the next Start, the primary first; empty for one monitor of the screen's size.
     std::vector<MonitorArea> Monitors;
+    // Logical pixels per inch of the screen for the next Start.
+    double PixelsPerInch = 96;
 
     QString ProgramDir() const { return dir_.path() + QLatin1Char('/'); }
     std::string ReadOptionsFile() const;
