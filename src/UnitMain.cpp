@@ -11,7 +11,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QToolButton>
 
@@ -196,7 +195,9 @@ void TScreenRuler::FormClose() {
 void CreateProgramWindows(ScreenServices& screen, const QString& programPath) {
     frmMagnifier = new TfrmMagnifier(screen);
     frmMagnifier->OverlayVisible = [] { return frmFullScreen && frmFullScreen->isVisible(); };
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tessery Screen Ruler"));
+    // The program's title is the ruler's window title, its task-bar entry. It is not set as Qt's
+    // display name, which Qt would append to every title on X11: the About box and the colour
+    // dialog carry their own titles alone.
     ScreenRuler = new TScreenRuler(screen, programPath);
     frmFullScreen = new TfrmFullScreen(screen);
 }
