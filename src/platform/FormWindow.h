@@ -79,10 +79,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
+    // Gives the back buffer the window's size (its pixels undefined when the size changes).
+    void ResizeBuffer();
+
 private:
     QPoint ClientPoint(const QMouseEvent* event) const;
     void PlaceAt(QPoint position);
-    void ResizeBuffer();
     void ShowSizingCursor(HitResult zone);
 
     ScreenServices* screen_;

@@ -1,6 +1,7 @@
 #include "ScreenServices.h"
 
 #include "Canvas.h"
+#include "X11ScreenCapture.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -27,7 +28,7 @@ QScreen* ScreenOf(const QRect& window) {
 
 } // namespace
 
-DesktopScreen::DesktopScreen() {
+DesktopScreen::DesktopScreen() : x11Capture_(X11ScreenCapture::Open()) {
     QObject::connect(qApp, &QGuiApplication::screenAdded, &watcher_, [this](QScreen* screen) {
         WatchMonitor(screen);
         NotifyMonitorsChanged();
@@ -42,6 +43,8 @@ DesktopScreen::DesktopScreen() {
     for (QScreen* screen : QGuiApplication::screens())
         WatchMonitor(screen);
 }
+
+DesktopScreen::~DesktopScreen() = default;
 
 void DesktopScreen::WatchMonitor(QScreen* screen) {
     QObject::connect(screen, &QScreen::geometryChanged, &watcher_,
@@ -108,6 +111,8 @@ void DesktopScreen::CopyScreen(const QRect& area, QImage& target, const QPoint& 
     const QRect desktop = screen->virtualGeometry();
     const QRect visible = area.intersected(desktop);
     if (visible.isEmpty()) return;
+    const QPoint offset = at + (visible.topLeft() - area.topLeft());
+    if (x11Capture_ && x11Capture_->Copy(visible, target, offset)) return;
     // Window 0 is the root window: what the screen shows, other programs' windows included.
     const QImage grabbed =
         screen
@@ -115,7 +120,6 @@ void DesktopScreen::CopyScreen(const QRect& area, QImage& target, const QPoint& 
                          visible.y() - screen->geometry().y(), visible.width(), visible.height())
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
-    const QPoint offset = at + (visible.topLeft() - area.topLeft());
     Canvas(target).CopyRect(
         {offset.x(), offset.y(), offset.x() + grabbed.width(), offset.y() + grabbed.height()},
         grabbed, {0, 0, grabbed.width(), grabbed.height()});

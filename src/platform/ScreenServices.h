@@ -11,9 +11,11 @@
 #include <QObject>
 #include <QSize>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QScreen;
+class X11ScreenCapture;
 
 class ScreenServices {
 public:
@@ -45,6 +47,7 @@ public:
 class DesktopScreen final : public ScreenServices {
 public:
     DesktopScreen();
+    ~DesktopScreen() override;
     DisplayMetrics PrimaryMetrics() const override;
     QSize PrimarySize() const override;
     QRect WorkAreaAt(const QRect& window) const override;
@@ -60,4 +63,6 @@ private:
     void NotifyMonitorsChanged();
     // Owns the connections to Qt's screen signals, so that they end with this object.
     QObject watcher_;
+    // The X server's pixels, read directly; null off X11, where Qt reads them.
+    std::unique_ptr<X11ScreenCapture> x11Capture_;
 };
