@@ -6,7 +6,9 @@ of its own that this script starts and ends:
            with one line of text), alternated, median of N runs each and their ratio; the CPU
            time each used until then; the peak memory (VmHWM) once mapped;
   capture  the C++ benchmark of the real screen capture and magnifier feed (screen_bench);
-  p2p      click on the Point to Point button to the full-screen overlay mapped, on 3840x2160.
+  p2p      click on the Point to Point button to the full-screen overlay mapped, on 3840x2160,
+           alternated with `xwd -root` reading the same screen over the X socket on the same
+           server, median of N runs each and their ratio.
 
 Windows are watched through Xlib (ctypes): the X connection's events wake the watcher and a short
 bounded poll covers the rest, so the watcher costs little CPU next to the program it times.
@@ -443,11 +445,28 @@ def p2p_once(server, ruler):
             end(process)
 
 
+def xwd_once(server):
+    """Seconds that `xwd -root` takes to read the whole screen over the X socket."""
+    begin = time.perf_counter()
+    subprocess.run(["xwd", "-root", "-silent"], env=server.env, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, check=True)
+    return time.perf_counter() - begin
+
+
 def bench_p2p(server, ruler, runs):
     p2p_once(server, ruler)  # warms the caches, unmeasured
-    times = [p2p_once(server, ruler) for _ in range(runs)]
-    return {"runs": runs, "median_ms": statistics.median(times) * 1000,
-            "all_ms": [round(t * 1000, 1) for t in times]}
+    xwd_once(server)
+    times, xwd_times = [], []
+    for _ in range(runs):
+        times.append(p2p_once(server, ruler))
+        xwd_times.append(xwd_once(server))
+    median = statistics.median(times)
+    xwd_median = statistics.median(xwd_times)
+    return {"runs": runs, "median_ms": median * 1000,
+            "all_ms": [round(t * 1000, 1) for t in times],
+            "xwd_median_ms": xwd_median * 1000,
+            "xwd_all_ms": [round(t * 1000, 1) for t in xwd_times],
+            "ratio_to_xwd": median / xwd_median}
 
 
 def main():
@@ -456,7 +475,8 @@ def main():
     parser.add_argument("--build", required=True, help="build directory")
     parser.add_argument("--out", required=True, help="JSON file for the results")
     parser.add_argument("--runs", type=int, default=10, help="start-ups of each program")
-    parser.add_argument("--p2p-runs", type=int, default=5)
+    parser.add_argument("--p2p-runs", type=int, default=7)
+    parser.add_argument("--only-p2p", action="store_true", help="run the p2p benchmark alone")
     parser.add_argument("--min-time", default="0.5", help="screen_bench's minimum time per run")
     args = parser.parse_args()
 
@@ -467,7 +487,7 @@ def main():
     for path in (ruler, minimal, screen_bench):
         if not os.access(path, os.X_OK):
             sys.exit(f"missing {path}: build the benchmarks first")
-    for tool in ("Xvfb", "openbox"):
+    for tool in ("Xvfb", "openbox", "xwd"):
         if not shutil.which(tool):
             sys.exit(f"missing {tool}: run scripts/setup.sh")
 
@@ -475,25 +495,29 @@ def main():
     signal.signal(signal.SIGINT, on_signal)
     results = {}
     try:
-        server = XServer(1920, 1080)
-        try:
-            print(f"startup: {args.runs} runs each on {server.display} (1920x1080)", flush=True)
-            results["startup"] = bench_startup(server, ruler, minimal, args.runs)
-            startup = results["startup"]
-            print(f"ruler {startup['ruler_ms']:.1f} ms, minimal {startup['minimal_ms']:.1f} ms, "
-                  f"minimal with text {startup['minimal_text_ms']:.1f} ms (medians); ruler "
-                  f"VmHWM {startup['ruler_vmhwm_mb']:.1f} MB", flush=True)
-            print("capture: screen_bench", flush=True)
-            results["capture_ms"] = bench_capture(
-                server, screen_bench, os.path.splitext(args.out)[0] + "-screen.json",
-                args.min_time)
-        finally:
-            server.close()
+        if not args.only_p2p:
+            server = XServer(1920, 1080)
+            try:
+                print(f"startup: {args.runs} runs each on {server.display} (1920x1080)",
+                      flush=True)
+                results["startup"] = bench_startup(server, ruler, minimal, args.runs)
+                startup = results["startup"]
+                print(f"ruler {startup['ruler_ms']:.1f} ms, minimal {startup['minimal_ms']:.1f} "
+                      f"ms, minimal with text {startup['minimal_text_ms']:.1f} ms (medians); "
+                      f"ruler VmHWM {startup['ruler_vmhwm_mb']:.1f} MB", flush=True)
+                print("capture: screen_bench", flush=True)
+                results["capture_ms"] = bench_capture(
+                    server, screen_bench, os.path.splitext(args.out)[0] + "-screen.json",
+                    args.min_time)
+            finally:
+                server.close()
         server = XServer(3840, 2160)
         try:
             print(f"p2p: {args.p2p_runs} runs on {server.display} (3840x2160)", flush=True)
             results["p2p"] = bench_p2p(server, ruler, args.p2p_runs)
-            print(f"click to overlay mapped: {results['p2p']['median_ms']:.0f} ms (median)",
+            p2p = results["p2p"]
+            print(f"click to overlay mapped: {p2p['median_ms']:.0f} ms, xwd -root: "
+                  f"{p2p['xwd_median_ms']:.0f} ms (medians); ratio {p2p['ratio_to_xwd']:.2f}",
                   flush=True)
         finally:
             server.close()

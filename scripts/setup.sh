@@ -5,10 +5,10 @@ cd "$(dirname "$0")/.."
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev libgl1-mesa-dev libxcb1-dev
+    qt6-base-dev libgl1-mesa-dev libxcb1-dev libxcb-shm0-dev libfontconfig-dev libfreetype-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick fonts-wine fonts-dejavu-core
+    xvfb openbox xdotool x11-apps x11-utils x11-xserver-utils imagemagick fonts-wine fonts-dejavu-core
     python3
     fp-utils dpkg-dev file lintian desktop-file-utils appstream man-db
 )

@@ -22,14 +22,21 @@ TfrmFullScreen::TfrmFullScreen(ScreenServices& screen)
 
 void TfrmFullScreen::Freeze(const QRect& monitor) {
     const QRect area = monitor.isEmpty() ? QRect(QPoint(0, 0), Screen().PrimarySize()) : monitor;
-    Image1 = QImage(area.size(), QImage::Format_RGB32);
-    Image1.fill(ToQRgb(ColorToRGB(clBtnFace)));
-    Screen().CopyScreen(area, Image1, {0, 0});
-    setGeometry(area);
+    if (geometry() != area) setGeometry(area);
+    ResizeBuffer();
+    // The screen is read once, straight into the surface that the overlay shows, which lies ready
+    // before the window maps; the frozen picture shares those pixels until the first mark is drawn
+    // on the surface. Parts of the area that cannot be read show the background colour.
+    QImage& surface = BackBuffer();
+    surface.fill(ToQRgb(ColorToRGB(clBtnFace)));
+    Screen().CopyScreen(area, surface, {0, 0});
+    Image1 = surface;
+    // A resized buffer comes with a fresh canvas; the line's pen is set as a paint sets it.
+    WindowCanvas().SetPen(ToQRgb(clRed), PenMode::NotXor);
 }
 
 void TfrmFullScreen::Start() {
-    Repaint();
+    update();
     show();
     raise();
     activateWindow();
@@ -39,6 +46,13 @@ void TfrmFullScreen::FormPaint() {
     WindowCanvas().CopyRect({0, 0, ClientWidth(), ClientHeight()}, Image1,
                             {0, 0, ClientWidth(), ClientHeight()});
     WindowCanvas().SetPen(ToQRgb(clRed), PenMode::NotXor);
+}
+
+void TfrmFullScreen::resizeEvent(QResizeEvent* event) {
+    // A hidden window gets its resize on the next show; Freeze has sized and filled the surface
+    // by then, and a repaint would only copy the same picture again.
+    if (BackBuffer().size() == size() && !Image1.isNull()) return;
+    FormWindow::resizeEvent(event);
 }
 
 void TfrmFullScreen::showEvent(QShowEvent* event) {

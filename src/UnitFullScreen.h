@@ -44,6 +44,7 @@ protected:
     void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x,
                    int y) override;
     void MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) override;
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

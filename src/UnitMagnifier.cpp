@@ -30,9 +30,10 @@ QLabel* MakeLabel(QWidget* parent, const TRect& place, const QFont& font, Qt::Al
 
 TfrmMagnifier::TfrmMagnifier(ScreenServices& screen)
     // The window manager has nothing to do for it: no frame, no focus, no task-list entry, and
-    // its place is always set by the program.
+    // its place is always set by the program. It only shows: the pointer's presses and moves go
+    // through it to what lies below, so a measurement can start under it.
     : FormWindow(screen, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
-                             Qt::X11BypassWindowManagerHint),
+                             Qt::X11BypassWindowManagerHint | Qt::WindowTransparentForInput),
       MagnifierBitmap(PictureSize, PictureSize, QImage::Format_RGB32),
       MagnifierCanvas(MagnifierBitmap) {
     setAttribute(Qt::WA_ShowWithoutActivating);

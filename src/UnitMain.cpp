@@ -11,7 +11,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QToolButton>
 
@@ -44,9 +43,11 @@ TScreenRuler::TScreenRuler(ScreenServices& screen, const QString& programPath)
     CreateButtons();
     CreateMenu();
     FormCreate();
+    Screen().MonitorsChanged = [this] { MonitorsChanged(); };
 }
 
 TScreenRuler::~TScreenRuler() {
+    Screen().MonitorsChanged = nullptr;
     if (ScreenRuler == this) ScreenRuler = nullptr;
 }
 
@@ -135,9 +136,23 @@ void TScreenRuler::menuVerticalClick(int tag) {
 void TScreenRuler::menuResetPositionClick() {
     if (FOrientation == Orientation::Horizontal) SetClientWidth(500);
     if (FOrientation == Orientation::Vertical) SetClientHeight(350);
-    const QSize screen = Screen().PrimarySize();
-    SetTop((screen.height() - ClientHeight()) / 2);
-    SetLeft((screen.width() - ClientWidth()) / 2);
+    const TPoint place = CentredPlace(PrimaryMonitor(), ClientWidth(), ClientHeight(), 0);
+    SetTop(place.Y);
+    SetLeft(place.X);
+}
+
+MonitorArea TScreenRuler::PrimaryMonitor() const {
+    const std::vector<MonitorArea> monitors = Screen().Monitors();
+    if (!monitors.empty()) return monitors.front();
+    const TRect screen = ToTRect(QRect(QPoint(0, 0), Screen().PrimarySize()));
+    return {screen, screen};
+}
+
+void TScreenRuler::MonitorsChanged() {
+    const TPoint place =
+        PlaceOnMonitors(Left(), Top(), ClientWidth(), ClientHeight(), Screen().Monitors());
+    if (place.X != Left()) SetLeft(place.X);
+    if (place.Y != Top()) SetTop(place.Y);
 }
 
 HitResult TScreenRuler::HitTest(int x, int y) {
@@ -181,7 +196,9 @@ void TScreenRuler::FormClose() {
 void CreateProgramWindows(ScreenServices& screen, const QString& programPath) {
     frmMagnifier = new TfrmMagnifier(screen);
     frmMagnifier->OverlayVisible = [] { return frmFullScreen && frmFullScreen->isVisible(); };
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tessery Screen Ruler"));
+    // The program's title is the ruler's window title, its task-bar entry. It is not set as Qt's
+    // display name, which Qt would append to every title on X11: the About box and the colour
+    // dialog carry their own titles alone.
     ScreenRuler = new TScreenRuler(screen, programPath);
     frmFullScreen = new TfrmFullScreen(screen);
 }

@@ -97,6 +97,8 @@ public:
     void btnHorizontalClick(int tag);
     void menuVerticalClick(int tag);
     void menuResetPositionClick();
+    // A monitor was added, removed or changed: a ruler left off every monitor comes back.
+    void MonitorsChanged();
 
     // Readout.
     void UpdateReadoutTemplates();
@@ -155,6 +157,8 @@ protected:
 private:
     void FormCreate();
     void FormClose();
+    // The primary monitor, or the primary screen's size at the origin when none is known.
+    MonitorArea PrimaryMonitor() const;
     void CreateButtons();
     void CreateMenu();
     void RecolourBand();

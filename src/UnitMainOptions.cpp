@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <algorithm>
+#include <vector>
 
 namespace {
 constexpr std::string_view Section = "Options";
@@ -31,19 +32,28 @@ void TScreenRuler::LoadOptions() {
     if (orientation > 1) orientation = 0;
     SetOrientation(static_cast<Orientation>(orientation));
 
+    // A length below the sizing minimum (a damaged file) would hide the buttons; it is raised.
     if (FOrientation == Orientation::Horizontal) {
-        SetClientWidth(BoundedSide(ini.ReadInteger(Section, "Width", 500)));
+        SetClientWidth(std::clamp(ini.ReadInteger(Section, "Width", 500), MinimumHorizontalLength,
+                                  MaximumSide));
         ShowReadout(Templates.LengthTemplate, ClientWidth(), true);
         SetClientHeight(100);
     } else {
-        SetClientHeight(BoundedSide(ini.ReadInteger(Section, "Height", 350)));
+        SetClientHeight(std::clamp(ini.ReadInteger(Section, "Height", 350),
+                                   MinimumVerticalLength, MaximumSide));
         SetClientWidth(100);
         ShowReadout(Templates.LengthTemplate, ClientHeight(), true);
     }
 
-    const QSize screen = Screen().PrimarySize();
-    SetLeft(ini.ReadInteger(Section, "Left", (screen.width() - ClientWidth()) / 2));
-    SetTop(ini.ReadInteger(Section, "Top", (screen.height() - ClientHeight()) / 2 - 200));
+    // By default centred across the primary monitor, 200 pixels above its middle, inside its
+    // work area; a stored place that misses every monitor comes back onto the nearest one.
+    const std::vector<MonitorArea> monitors = Screen().Monitors();
+    const TPoint first = CentredPlace(PrimaryMonitor(), ClientWidth(), ClientHeight(), 200);
+    const int left = ini.ReadInteger(Section, "Left", first.X);
+    const int top = ini.ReadInteger(Section, "Top", first.Y);
+    const TPoint place = PlaceOnMonitors(left, top, ClientWidth(), ClientHeight(), monitors);
+    SetLeft(place.X);
+    SetTop(place.Y);
     FPreviousWidth = std::max(ini.ReadInteger(Section, "PreviousWidth", 500), 500);
     FPreviousHeight = std::max(ini.ReadInteger(Section, "PreviousHeight", 350), 350);
 

@@ -91,6 +91,9 @@ void TScreenRuler::DrawVerticalScale() {
 void TScreenRuler::FormPaint() {
     const TColor ruler = Color();
     const TColor band = ruler == clBlue ? clYellow : (ColorToRGB(ruler) ^ 0x00FF0000);
+    // The buffer has just been refilled: the last readout's rectangle holds nothing to erase, and
+    // erasing it would cut into the scale when the readout's place has moved (a new label step).
+    FReadoutRect = {};
     Canvas& canvas = WindowCanvas();
     canvas.FillRect(FBandRect, ToQRgb(band));
     switch (FOrientation) {

@@ -1,5 +1,7 @@
 #include "RulerRules.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -158,4 +160,66 @@ int PointDistance(TPoint a, TPoint b) {
     const double dx = double(a.X) - b.X;
     const double dy = double(a.Y) - b.Y;
     return RoundHalfEven(std::sqrt(dx * dx + dy * dy));
+}
+
+namespace {
+
+// A coordinate computed in 64 bits, brought back into what an int holds.
+int ToInt(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+// One axis of a window kept inside [from, to) when it fits; otherwise `start` stays.
+long long KeepInsideWhenItFits(long long start, long long size, long long from, long long to) {
+    if (size > to - from) return start;
+    return std::clamp(start, from, to - size);
+}
+
+// One axis brought inside [from, to), the start edge winning when the window is larger.
+long long BringInside(long long start, long long size, long long from, long long to) {
+    return std::max(from, std::min(start, to - size));
+}
+
+// How far apart two ranges are along one axis; 0 when they overlap.
+long long Gap(long long start, long long end, long long from, long long to) {
+    if (end <= from) return from - end;
+    if (to <= start) return start - to;
+    return 0;
+}
+
+} // namespace
+
+TPoint CentredPlace(const MonitorArea& monitor, int width, int height, int raise) {
+    const TRect& m = monitor.Bounds;
+    const TRect& w = monitor.WorkArea;
+    const long long left = m.Left + ((long long)m.Width() - width) / 2;
+    const long long top = m.Top + ((long long)m.Height() - height) / 2 - raise;
+    return {ToInt(KeepInsideWhenItFits(left, width, w.Left, w.Right)),
+            ToInt(KeepInsideWhenItFits(top, height, w.Top, w.Bottom))};
+}
+
+TPoint PlaceOnMonitors(int left, int top, int width, int height,
+                       std::span<const MonitorArea> monitors) {
+    const long long right = (long long)left + std::max(width, 0);
+    const long long bottom = (long long)top + std::max(height, 0);
+    const MonitorArea* nearest = nullptr;
+    double nearestDistance = HUGE_VAL;
+    for (const MonitorArea& monitor : monitors) {
+        const TRect& b = monitor.Bounds;
+        const long long dx = Gap(left, right, b.Left, b.Right);
+        const long long dy = Gap(top, bottom, b.Top, b.Bottom);
+        const bool overlaps = dx == 0 && dy == 0 && right > b.Left && bottom > b.Top &&
+                              left < b.Right && top < b.Bottom;
+        if (overlaps) return {left, top};
+        // Gaps reach 2^32, so their squares are summed in floating point.
+        const double distance = double(dx) * dx + double(dy) * dy;
+        if (distance < nearestDistance) {
+            nearest = &monitor;
+            nearestDistance = distance;
+        }
+    }
+    if (!nearest) return {left, top};
+    const TRect& w = nearest->WorkArea;
+    return {ToInt(BringInside(left, width, w.Left, w.Right)),
+            ToInt(BringInside(top, height, w.Top, w.Bottom))};
 }

@@ -6,6 +6,7 @@
 #include "Units.h"
 
 #include <cstdint>
+#include <span>
 
 // Cursor ids: the program's own cursors are 1 to 7; the negative ones are the desktop's shapes.
 enum CursorId : int {
@@ -102,3 +103,22 @@ TPoint SnapEndPoint(TPoint start, TPoint pointer, bool snap);
 
 // The rounded straight distance between two points.
 int PointDistance(TPoint a, TPoint b);
+
+// A monitor: its whole area and the part of it that windows may use (without panels and docks).
+struct MonitorArea {
+    TRect Bounds;
+    TRect WorkArea;
+    bool operator==(const MonitorArea&) const = default;
+};
+
+// Where a window of width x height goes when centred on `monitor`, `raise` pixels above the
+// centre. Along each axis where it fits, the place is kept inside the monitor's work area; a
+// window larger than the work area stays centred. Halving truncates toward zero.
+TPoint CentredPlace(const MonitorArea& monitor, int width, int height, int raise);
+
+// The place of a window at (left, top) of width x height: as given while the window overlaps a
+// monitor, else brought inside the work area of the nearest monitor (its start edge first when
+// it is larger). With no monitors the place stays. Sums are formed in 64 bits, so any stored
+// value is safe.
+TPoint PlaceOnMonitors(int left, int top, int width, int height,
+                       std::span<const MonitorArea> monitors);

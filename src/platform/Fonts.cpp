@@ -1,14 +1,33 @@
 #include "Fonts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QHash>
 #include <QSet>
+#include <fontconfig/fontconfig.h>
+// After fontconfig.h, which it builds on.
+#include <fontconfig/fcfreetype.h>
 
 namespace {
 
 // Debian's fonts-wine keeps these outside fontconfig's paths.
 const char* const WineFontDir = "/usr/share/wine/fonts";
+
+// Whether a font file holds a bold face. The package's bold files draw no heavier than its
+// regular ones (tahomabd.ttf is a wider face of regular weight), so they are left out and Qt
+// emboldens the regular face for bold text instead.
+bool IsBoldFile(const QString& path) {
+    int faces = 0;
+    const QByteArray file = QFile::encodeName(path);
+    FcPattern* pattern =
+        FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.constData()), 0, nullptr, &faces);
+    if (!pattern) return false;
+    int weight = FC_WEIGHT_REGULAR;
+    FcPatternGetInteger(pattern, FC_WEIGHT, 0, &weight);
+    FcPatternDestroy(pattern);
+    return weight >= FC_WEIGHT_DEMIBOLD;
+}
 
 // Registers the package's files whose names start with `stem` ("" for all of them), each file
 // once. Every registration makes fontconfig parse the whole file, a cost paid before the first
@@ -19,7 +38,8 @@ void RegisterWineFonts(const QString& stem) {
     for (const QString& file : dir.entryList({stem + QStringLiteral("*.ttf")}, QDir::Files)) {
         if (registered.contains(file)) continue;
         registered.insert(file);
-        QFontDatabase::addApplicationFont(dir.filePath(file));
+        if (!IsBoldFile(dir.filePath(file)))
+            QFontDatabase::addApplicationFont(dir.filePath(file));
     }
 }
 
@@ -47,7 +67,14 @@ bool EnsureFamily(const QString& family) {
 } // namespace
 
 QFont FindFont(const QString& family, int pixelHeight, bool bold) {
-    QFont font(EnsureFamily(family) ? family : QStringLiteral("DejaVu Sans"));
+    QString face = EnsureFamily(family) ? family : QStringLiteral("DejaVu Sans");
+    // A bitmap face with no bold style (MS Sans Serif) cannot be emboldened; its bold text takes
+    // the closest outline face, Tahoma, which can.
+    if (bold && !QFontDatabase::isSmoothlyScalable(face) &&
+        !QFontDatabase::styles(face).contains(QStringLiteral("Bold")))
+        face = EnsureFamily(QStringLiteral("Tahoma")) ? QStringLiteral("Tahoma")
+                                                      : QStringLiteral("DejaVu Sans");
+    QFont font(face);
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelHeight);
     font.setBold(bold);

@@ -35,10 +35,6 @@ public:
     static constexpr int SnapDistance = 10;
     // The largest side a window may have; bigger sizes from a damaged options file are cut here.
     static constexpr int MaximumSide = 32767;
-    // Sizes are bounded to what the window system can show.
-    static int BoundedSide(int side) {
-        return side < 1 ? 1 : (side > MaximumSide ? MaximumSide : side);
-    }
 
     // The background colour that every repaint starts from ($00BBGGRR or a system colour).
     TColor Color() const { return color_; }
@@ -83,10 +79,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
+    // Gives the back buffer the window's size (its pixels undefined when the size changes).
+    void ResizeBuffer();
+
 private:
     QPoint ClientPoint(const QMouseEvent* event) const;
     void PlaceAt(QPoint position);
-    void ResizeBuffer();
     void ShowSizingCursor(HitResult zone);
 
     ScreenServices* screen_;

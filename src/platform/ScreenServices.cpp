@@ -1,6 +1,7 @@
 #include "ScreenServices.h"
 
 #include "Canvas.h"
+#include "X11ScreenCapture.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -26,6 +27,35 @@ QScreen* ScreenOf(const QRect& window) {
 }
 
 } // namespace
+
+DesktopScreen::DesktopScreen() : x11Capture_(X11ScreenCapture::Open()) {
+    QObject::connect(qApp, &QGuiApplication::screenAdded, &watcher_, [this](QScreen* screen) {
+        WatchMonitor(screen);
+        NotifyMonitorsChanged();
+    });
+    // Qt calls this before the screen goes; it is told after the list no longer holds it.
+    QObject::connect(qApp, &QGuiApplication::screenRemoved, &watcher_, [this] {
+        QMetaObject::invokeMethod(&watcher_, [this] { NotifyMonitorsChanged(); },
+                                  Qt::QueuedConnection);
+    });
+    QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, &watcher_,
+                     [this] { NotifyMonitorsChanged(); });
+    for (QScreen* screen : QGuiApplication::screens())
+        WatchMonitor(screen);
+}
+
+DesktopScreen::~DesktopScreen() = default;
+
+void DesktopScreen::WatchMonitor(QScreen* screen) {
+    QObject::connect(screen, &QScreen::geometryChanged, &watcher_,
+                     [this] { NotifyMonitorsChanged(); });
+    QObject::connect(screen, &QScreen::availableGeometryChanged, &watcher_,
+                     [this] { NotifyMonitorsChanged(); });
+}
+
+void DesktopScreen::NotifyMonitorsChanged() {
+    if (MonitorsChanged) MonitorsChanged();
+}
 
 DisplayMetrics DesktopScreen::PrimaryMetrics() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -55,6 +85,18 @@ QRect DesktopScreen::MonitorAt(const QRect& window) const {
     return screen ? screen->geometry() : QRect();
 }
 
+std::vector<MonitorArea> DesktopScreen::Monitors() const {
+    std::vector<MonitorArea> monitors;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    const auto add = [&monitors](const QScreen* screen) {
+        monitors.push_back({ToTRect(screen->geometry()), ToTRect(screen->availableGeometry())});
+    };
+    if (primary) add(primary);
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen != primary) add(screen);
+    return monitors;
+}
+
 QPoint DesktopScreen::CursorPos() const {
     return QCursor::pos();
 }
@@ -69,6 +111,8 @@ void DesktopScreen::CopyScreen(const QRect& area, QImage& target, const QPoint& 
     const QRect desktop = screen->virtualGeometry();
     const QRect visible = area.intersected(desktop);
     if (visible.isEmpty()) return;
+    const QPoint offset = at + (visible.topLeft() - area.topLeft());
+    if (x11Capture_ && x11Capture_->Copy(visible, target, offset)) return;
     // Window 0 is the root window: what the screen shows, other programs' windows included.
     const QImage grabbed =
         screen
@@ -76,7 +120,6 @@ void DesktopScreen::CopyScreen(const QRect& area, QImage& target, const QPoint& 
                          visible.y() - screen->geometry().y(), visible.width(), visible.height())
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
-    const QPoint offset = at + (visible.topLeft() - area.topLeft());
     Canvas(target).CopyRect(
         {offset.x(), offset.y(), offset.x() + grabbed.width(), offset.y() + grabbed.height()},
         grabbed, {0, 0, grabbed.width(), grabbed.height()});

@@ -2,12 +2,20 @@
 // the screen's pixels. One interface, so that tests can stand a synthetic desktop behind it.
 #pragma once
 
+#include "RulerRules.h"
 #include "Units.h"
 
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QObject>
 #include <QSize>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QScreen;
+class X11ScreenCapture;
 
 class ScreenServices {
 public:
@@ -19,6 +27,10 @@ public:
     // The work area and the whole area of the monitor that holds most of `window`.
     virtual QRect WorkAreaAt(const QRect& window) const = 0;
     virtual QRect MonitorAt(const QRect& window) const = 0;
+    // Every monitor with its work area, the primary one first.
+    virtual std::vector<MonitorArea> Monitors() const = 0;
+    // Called after a monitor was added, removed, moved or resized.
+    std::function<void()> MonitorsChanged;
 
     virtual QPoint CursorPos() const = 0;
     virtual void SetCursorPos(const QPoint& position) = 0;
@@ -34,12 +46,23 @@ public:
 // The real desktop, through QScreen and QCursor.
 class DesktopScreen final : public ScreenServices {
 public:
+    DesktopScreen();
+    ~DesktopScreen() override;
     DisplayMetrics PrimaryMetrics() const override;
     QSize PrimarySize() const override;
     QRect WorkAreaAt(const QRect& window) const override;
     QRect MonitorAt(const QRect& window) const override;
+    std::vector<MonitorArea> Monitors() const override;
     QPoint CursorPos() const override;
     void SetCursorPos(const QPoint& position) override;
     void CopyScreen(const QRect& area, QImage& target, const QPoint& at) override;
     QString DecimalSeparator() const override;
+
+private:
+    void WatchMonitor(QScreen* screen);
+    void NotifyMonitorsChanged();
+    // Owns the connections to Qt's screen signals, so that they end with this object.
+    QObject watcher_;
+    // The X server's pixels, read directly; null off X11, where Qt reads them.
+    std::unique_ptr<X11ScreenCapture> x11Capture_;
 };

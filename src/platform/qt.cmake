@@ -11,10 +11,13 @@ add_library(tessery_platform STATIC
     FormWindow.h
     Pictures.cpp
     ScreenServices.cpp
+    X11ScreenCapture.cpp
     X11Sync.cpp
 )
 target_include_directories(tessery_platform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
-target_link_libraries(tessery_platform PUBLIC tessery_core tessery_store Qt6::Widgets PkgConfig::XCB)
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-shm)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig freetype2)
+target_link_libraries(tessery_platform PUBLIC tessery_core tessery_store Qt6::Widgets PkgConfig::XCB
+    PRIVATE PkgConfig::FONTCONFIG)
 target_compile_options(tessery_platform PRIVATE -Wall -Wextra)

@@ -13,6 +13,8 @@ void ProgramFixture::Start(std::optional<std::string> options, int screenWidth, 
         file.write(options->data(), qint64(options->size()));
     }
     screen_ = std::make_unique<SyntheticScreen>(screenWidth, screenHeight);
+    screen_->MonitorList = Monitors;
+    screen_->Metrics.logicalDpiX = screen_->Metrics.logicalDpiY = PixelsPerInch;
     ShellOpenHandler = [this](const QString& target) { Opened << target; };
     CreateProgramWindows(*screen_, ProgramDir() + QStringLiteral("tessery-ruler"));
     ScreenRuler->ReportError = [this](const QString& message) { Errors << message; };

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class ProgramFixture : public ::testing::Test {
 protected:
@@ -20,6 +21,11 @@ protected:
     void Start(std::optional<std::string> options = std::nullopt, int screenWidth = 1024,
                int screenHeight = 768);
     void TearDown() override;
+
+    // Monitors for the next Start, the primary first; empty for one monitor of the screen's size.
+    std::vector<MonitorArea> Monitors;
+    // Logical pixels per inch of the screen for the next Start.
+    double PixelsPerInch = 96;
 
     QString ProgramDir() const { return dir_.path() + QLatin1Char('/'); }
     std::string ReadOptionsFile() const;

@@ -14,6 +14,8 @@ public:
     DisplayMetrics Metrics;
     QRect WorkArea;
     QPoint Pointer;
+    // Monitors, the primary first; when empty, one monitor of the desktop's size with WorkArea.
+    std::vector<MonitorArea> MonitorList;
     QString Separator = QStringLiteral(".");
 
     // The pattern's colour at a screen point.
@@ -21,8 +23,9 @@ public:
 
     DisplayMetrics PrimaryMetrics() const override { return Metrics; }
     QSize PrimarySize() const override { return Desktop.size(); }
-    QRect WorkAreaAt(const QRect&) const override { return WorkArea; }
-    QRect MonitorAt(const QRect&) const override { return Desktop.rect(); }
+    QRect WorkAreaAt(const QRect& window) const override;
+    QRect MonitorAt(const QRect& window) const override;
+    std::vector<MonitorArea> Monitors() const override;
     QPoint CursorPos() const override { return Pointer; }
     void SetCursorPos(const QPoint& position) override { Pointer = position; }
     void CopyScreen(const QRect& area, QImage& target, const QPoint& at) override;

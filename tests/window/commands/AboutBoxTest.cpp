@@ -1,4 +1,5 @@
 // The About box: its controls as designed, the version line, the links and a fresh box per opening.
+#include "FontChecks.h"
 #include "ProgramFixture.h"
 #include "UnitAbout.h"
 
@@ -60,6 +61,12 @@ TEST_F(AboutBoxTest, ControlsStandWhereDesignedWithTheirTexts) {
     }
     EXPECT_TRUE(about.Label1->font().bold());
     EXPECT_EQ(about.Label1->font().pixelSize(), 11);
+    // Drawn in Tahoma and visibly bold: the package's bold Tahoma file draws at regular weight.
+    EXPECT_EQ(DrawingFaces(about.Label1->font(), about.Label1->text()),
+              QStringList{QStringLiteral("Tahoma")});
+    EXPECT_TRUE(DrawsBold(about.Label1->font(), about.Label1->text()));
+    EXPECT_EQ(DrawingFaces(about.lblVersion->font(), about.lblVersion->text()),
+              QStringList{QStringLiteral("Tahoma")});
     EXPECT_TRUE(about.Label1->alignment().testFlag(Qt::AlignHCenter));
     EXPECT_TRUE(LabelWithText(about, "Web Site:")->alignment().testFlag(Qt::AlignRight));
     for (const QLabel* link : {about.LblWebsite, about.LblEmail}) {

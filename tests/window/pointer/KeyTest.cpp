@@ -22,6 +22,7 @@ public:
     QSize PrimarySize() const override { return desktop_.PrimarySize(); }
     QRect WorkAreaAt(const QRect& window) const override { return desktop_.WorkAreaAt(window); }
     QRect MonitorAt(const QRect& window) const override { return desktop_.MonitorAt(window); }
+    std::vector<MonitorArea> Monitors() const override { return desktop_.Monitors(); }
     QPoint CursorPos() const override { return desktop_.CursorPos(); }
     void SetCursorPos(const QPoint& position) override {
         ++PointerMoves;

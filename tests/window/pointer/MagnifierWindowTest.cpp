@@ -1,5 +1,6 @@
 // The magnifier window: its place and kind, its tips and readout label, and the picture that the
 // ruler composes for it from the desktop and its own pixels.
+#include "FontChecks.h"
 #include "PointerFixture.h"
 
 namespace {
@@ -72,6 +73,11 @@ TEST_F(MagnifierWindowTest, IsASmallToolWindowOnTopAtTheScreensCornerThatStartsW
     EXPECT_TRUE(magnifier.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_FALSE(magnifier.isVisible());
     EXPECT_EQ(MagnifierLabel(), "0 PX");
+    // The readout is bold, 13 pixels high; the bitmap MS Sans Serif has no bold, so its bold text
+    // takes an outline face that has.
+    const QFont readout = magnifier.lblDistance->font();
+    EXPECT_EQ(readout.pixelSize(), 13);
+    EXPECT_TRUE(DrawsBold(readout, QStringLiteral("D=1234.5 px")));
 }
 
 TEST_F(MagnifierWindowTest, ShownByTheRulerItCarriesTheRulersTipsUntilItIsHiddenAgain) {

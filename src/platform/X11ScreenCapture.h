@@ -1,0 +1,40 @@
+// Reading the X11 screen's pixels: through a shared-memory segment (MIT-SHM) where the server
+// offers it, so that a whole monitor does not travel over the socket, and through plain GetImage
+// requests otherwise.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <memory>
+
+class X11ScreenCapture {
+public:
+    // The capture for the X server the program runs on; null off X11 or on a screen whose pixels
+    // are not 32-bit little-endian RGB.
+    static std::unique_ptr<X11ScreenCapture> Open();
+    ~X11ScreenCapture();
+
+    // Copies the root window's pixels of `area` (screen coordinates, within the root) into
+    // `target` (RGB32) with the area's top-left at `at`, clipped to the target. Returns false
+    // when the server refuses, leaving the target as it was.
+    bool Copy(const QRect& area, QImage& target, const QPoint& at);
+
+    bool UsesSharedMemory() const { return shared_; }
+
+private:
+    struct Connection;
+    explicit X11ScreenCapture(std::unique_ptr<Connection> connection, bool shared);
+    bool CopyShared(const QRect& area, QImage& target, const QPoint& at);
+    bool CopyPlain(const QRect& area, QImage& target, const QPoint& at);
+    // A segment of at least `bytes`, attached to the server; false when none can be had.
+    bool EnsureSegment(std::size_t bytes);
+    void ReleaseSegment();
+
+    std::unique_ptr<Connection> connection_;
+    bool shared_;
+    int segmentId_ = -1;
+    void* segmentMemory_ = nullptr;
+    std::size_t segmentBytes_ = 0;
+    unsigned segment_ = 0;
+};
