@@ -3,7 +3,7 @@
 # them all, then prints a summary:
 #   core_bench    scale layout and readout formatting (no Qt)
 #   window_bench  the real windows in-process, offscreen, over a synthetic desktop
-#   x11_bench.py  start-up, memory, screen capture and point-to-point start of the real program
+#   x11_bench.py  start-up, memory, screen capture and point-to-point start (against xwd -root)
 #                 on Xvfb + openbox servers of its own, which it ends when done
 # Results (JSON) stay in build-bench/bench-results/. Needs what scripts/setup.sh installs.
 # Usage: scripts/bench.sh [build-dir]
@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build-bench}
 results="$build/bench-results"
 
-for tool in cmake ninja Xvfb openbox python3; do
+for tool in cmake ninja Xvfb openbox xwd python3; do
     command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup.sh" >&2; exit 1; }
 done
 

@@ -42,8 +42,8 @@ DesktopScreen::DesktopScreen() : x11Capture_(X11ScreenCapture::Open()) {
     });
     // Qt calls this before the screen goes; it is told after the list no longer holds it.
     QObject::connect(qApp, &QGuiApplication::screenRemoved, &watcher_, [this] {
-        QMetaObject::invokeMethod(&watcher_, [this] { NotifyMonitorsChanged(); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &watcher_, [this] { NotifyMonitorsChanged(); }, Qt::QueuedConnection);
     });
     QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, &watcher_,
                      [this] { NotifyMonitorsChanged(); });

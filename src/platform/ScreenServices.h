@@ -6,9 +6,9 @@
 #include "Units.h"
 
 #include <QImage>
+#include <QObject>
 #include <QPoint>
 #include <QRect>
-#include <QObject>
 #include <QSize>
 #include <functional>
 #include <memory>

@@ -97,7 +97,8 @@ X11ScreenCapture::Segment X11ScreenCapture::NewSegment(std::size_t bytes) {
     if (memory == reinterpret_cast<void*>(-1)) return {};
     xcb_connection_t* xcb = connection_->xcb;
     const xcb_shm_seg_t xid = xcb_generate_id(xcb);
-    xcb_generic_error_t* error = xcb_request_check(xcb, xcb_shm_attach_checked(xcb, xid, id, false));
+    xcb_generic_error_t* error =
+        xcb_request_check(xcb, xcb_shm_attach_checked(xcb, xid, id, false));
     if (error) {
         // A server on another machine cannot reach our memory: plain reads from now on.
         std::free(error);
@@ -105,7 +106,7 @@ X11ScreenCapture::Segment X11ScreenCapture::NewSegment(std::size_t bytes) {
         shared_ = false;
         return {};
     }
-    return {id, memory, xid};
+    return {memory, xid};
 }
 
 namespace {
@@ -131,8 +132,8 @@ bool X11ScreenCapture::ReadInto(const Segment& segment, const QRect& area) {
     xcb_generic_error_t* error = nullptr;
     xcb_shm_get_image_reply_t* reply = xcb_shm_get_image_reply(
         xcb,
-        xcb_shm_get_image(xcb, connection_->root, area.x(), area.y(), area.width(),
-                          area.height(), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment.xid, 0),
+        xcb_shm_get_image(xcb, connection_->root, area.x(), area.y(), area.width(), area.height(),
+                          ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment.xid, 0),
         &error);
     const bool ok = reply && !error && reply->size >= std::size_t(area.width()) * area.height() * 4;
     std::free(reply);
@@ -189,13 +190,13 @@ bool X11ScreenCapture::CopyPlain(const QRect& area, QImage& target, const QPoint
     for (int top = 0; top < area.height(); top += bandRows) {
         const int rows = std::min(bandRows, area.height() - top);
         xcb_generic_error_t* error = nullptr;
-        xcb_get_image_reply_t* reply = xcb_get_image_reply(
-            xcb,
-            xcb_get_image(xcb, XCB_IMAGE_FORMAT_Z_PIXMAP, connection_->root, area.x(),
-                          area.y() + top, area.width(), rows, ~0u),
-            &error);
-        const bool ok = reply && !error &&
-                        xcb_get_image_data_length(reply) >= area.width() * rows * 4;
+        xcb_get_image_reply_t* reply =
+            xcb_get_image_reply(xcb,
+                                xcb_get_image(xcb, XCB_IMAGE_FORMAT_Z_PIXMAP, connection_->root,
+                                              area.x(), area.y() + top, area.width(), rows, ~0u),
+                                &error);
+        const bool ok =
+            reply && !error && xcb_get_image_data_length(reply) >= area.width() * rows * 4;
         if (ok)
             CopyRows(reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(reply)),
                      area.width(), area.width(), rows, target, at + QPoint(0, top));

@@ -25,15 +25,12 @@ public:
     // fill. Null without shared memory or when the server refuses.
     QImage Grab(const QRect& area);
 
-    bool UsesSharedMemory() const { return shared_; }
-
 private:
     struct Connection;
     explicit X11ScreenCapture(std::unique_ptr<Connection> connection, bool shared);
     bool CopyShared(const QRect& area, QImage& target, const QPoint& at);
     bool CopyPlain(const QRect& area, QImage& target, const QPoint& at);
     struct Segment {
-        int id = -1;
         void* memory = nullptr;
         unsigned xid = 0;
     };
