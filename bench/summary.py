@@ -106,8 +106,13 @@ def main():
         timed(what, screen.get(name), 1.0)
     p2p_start = x11.get("p2p")
     if p2p_start:
-        rows.append((f"Point-to-point start on 3840×2160, click to overlay mapped, median of "
-                     f"{p2p_start['runs']}", f"{p2p_start['median_ms']:.0f} ms", "", ""))
+        ratio = p2p_start.get("ratio_to_xwd")
+        rows.append((f"Point-to-point start on 3840×2160, click to overlay mapped, against "
+                     f"`xwd -root` in the same run, medians of {p2p_start['runs']}",
+                     f"{p2p_start['median_ms']:.0f} ms vs "
+                     f"{p2p_start.get('xwd_median_ms', float('nan')):.0f} ms: "
+                     f"{ratio if ratio is not None else float('nan'):.2f}×",
+                     "≤ 0.33×", verdict(ratio, 1 / 3)))
 
     print("\n## Summary\n")
     print("| Benchmark | Figure | Target | |")
@@ -151,6 +156,9 @@ def main():
     if p2p_start:
         print(f"| Point-to-point start, each run | "
               f"{', '.join(f'{t:.0f}' for t in p2p_start['all_ms'])} ms | |")
+        if "xwd_all_ms" in p2p_start:
+            print(f"| `xwd -root` on the same screen, each run | "
+                  f"{', '.join(f'{t:.0f}' for t in p2p_start['xwd_all_ms'])} ms | |")
     if startup:
         print(f"| Start-up runs, ruler | {', '.join(f'{t:.0f}' for t in startup['ruler_all_ms'])}"
               " ms | |")

@@ -4,7 +4,7 @@
 #   core_bench    scale layout and readout formatting (no Qt)
 #   store_bench   the options file read at start-up and saved at close, up to 50 MB
 #   window_bench  the real windows in-process, offscreen, over a synthetic desktop
-#   x11_bench.py  start-up, memory, screen capture and point-to-point start of the real program
+#   x11_bench.py  start-up, memory, screen capture and point-to-point start (against xwd -root)
 #                 on Xvfb + openbox servers of its own, which it ends when done
 # Results (JSON) stay in build-bench/bench-results/. Needs what scripts/setup.sh installs.
 # Usage: scripts/bench.sh [build-dir]
@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build-bench}
 results="$build/bench-results"
 
-for tool in cmake ninja Xvfb openbox python3; do
+for tool in cmake ninja Xvfb openbox xwd python3; do
     command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup.sh" >&2; exit 1; }
 done
 

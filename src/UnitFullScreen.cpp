@@ -23,15 +23,11 @@ TfrmFullScreen::TfrmFullScreen(ScreenServices& screen)
 void TfrmFullScreen::Freeze(const QRect& monitor) {
     const QRect area = monitor.isEmpty() ? QRect(QPoint(0, 0), Screen().PrimarySize()) : monitor;
     if (geometry() != area) setGeometry(area);
-    ResizeBuffer();
-    // The screen is read once, straight into the surface that the overlay shows, which lies ready
-    // before the window maps; the frozen picture shares those pixels until the first mark is drawn
-    // on the surface. Parts of the area that cannot be read show the background colour.
-    QImage& surface = BackBuffer();
-    surface.fill(ToQRgb(ColorToRGB(clBtnFace)));
-    Screen().CopyScreen(area, surface, {0, 0});
-    Image1 = surface;
-    // A resized buffer comes with a fresh canvas; the line's pen is set as a paint sets it.
+    // The screen is read once, and the picture becomes the surface that the overlay shows, ready
+    // before the window maps; the frozen picture shares those pixels until the overlay is up.
+    // Parts of the area that cannot be read show the background colour.
+    AdoptBackBuffer(Screen().GrabScreen(area, ToQRgb(ColorToRGB(clBtnFace))));
+    Image1 = BackBuffer();
     WindowCanvas().SetPen(ToQRgb(clRed), PenMode::NotXor);
 }
 
@@ -40,6 +36,11 @@ void TfrmFullScreen::Start() {
     show();
     raise();
     activateWindow();
+    // Once the map is on its way, the frozen picture takes a copy of its own, so that the first
+    // mark drawn on the surface does not wait for one.
+    QTimer::singleShot(0, this, [this] {
+        if (Image1.constBits() == BackBuffer().constBits()) Image1 = Image1.copy();
+    });
 }
 
 void TfrmFullScreen::FormPaint() {

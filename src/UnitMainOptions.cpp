@@ -39,8 +39,8 @@ void TScreenRuler::LoadOptions() {
         ShowReadout(Templates.LengthTemplate, ClientWidth(), true);
         SetClientHeight(100);
     } else {
-        SetClientHeight(std::clamp(ini.ReadInteger(Section, "Height", 350),
-                                   MinimumVerticalLength, MaximumSide));
+        SetClientHeight(std::clamp(ini.ReadInteger(Section, "Height", 350), MinimumVerticalLength,
+                                   MaximumSide));
         SetClientWidth(100);
         ShowReadout(Templates.LengthTemplate, ClientHeight(), true);
     }

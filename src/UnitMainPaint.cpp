@@ -35,7 +35,7 @@ void TScreenRuler::ShowReadout(const std::string& readoutTemplate, int pixels, b
     layout.orientation = FOrientation;
     layout.clientWidth = ClientWidth();
     layout.clientHeight = ClientHeight();
-    layout.textWidth = metrics.horizontalAdvance(text);
+    layout.textWidth = TextWidth(text, ReadoutFont);
     layout.textHeight = metrics.height();
     layout.closeButtonLeft = btnClose->x();
     layout.closeButtonTop = btnClose->y();

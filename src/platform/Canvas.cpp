@@ -61,10 +61,17 @@ void Canvas::FrameRect(const TRect& rect, QRgb colour) {
     FillRect({r.Right - 1, r.Top, r.Right, r.Bottom}, colour);
 }
 
+int TextWidth(const QString& text, const QFont& font) {
+    const QFontMetrics metrics(font);
+    const int advance = metrics.horizontalAdvance(text);
+    if (text.isEmpty()) return advance;
+    return std::max(advance, metrics.boundingRect(text).right() + 1);
+}
+
 TRect Canvas::TextOut(int x, int y, const QString& text, const QFont& font, QRgb colour,
                       std::optional<QRgb> background) {
     const QFontMetrics metrics(font);
-    const TRect cell{x, y, x + metrics.horizontalAdvance(text), y + metrics.height()};
+    const TRect cell{x, y, x + TextWidth(text, font), y + metrics.height()};
     if (background) FillRect(cell, *background);
     if (text.isEmpty()) return cell;
     QPainter painter(image_);

@@ -14,6 +14,10 @@ enum class PenMode { Copy, NotXor };
 
 // The canvas draws into an image it does not own (a 32-bit RGB back buffer). Every operation
 // clips to the image.
+// The width of a text's cell: its advance, widened to where the glyphs' ink ends when that lies
+// beyond it (an emboldened face draws past its advance), so that refilling the cell erases all.
+int TextWidth(const QString& text, const QFont& font);
+
 class Canvas {
 public:
     explicit Canvas(QImage& image) : image_(&image) {}

@@ -38,8 +38,7 @@ void RegisterWineFonts(const QString& stem) {
     for (const QString& file : dir.entryList({stem + QStringLiteral("*.ttf")}, QDir::Files)) {
         if (registered.contains(file)) continue;
         registered.insert(file);
-        if (!IsBoldFile(dir.filePath(file)))
-            QFontDatabase::addApplicationFont(dir.filePath(file));
+        if (!IsBoldFile(dir.filePath(file))) QFontDatabase::addApplicationFont(dir.filePath(file));
     }
 }
 

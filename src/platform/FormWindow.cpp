@@ -69,6 +69,11 @@ void FormWindow::ResizeBuffer() {
     canvas_ = Canvas(buffer_);
 }
 
+void FormWindow::AdoptBackBuffer(QImage picture) {
+    buffer_ = std::move(picture);
+    canvas_ = Canvas(buffer_);
+}
+
 void FormWindow::Repaint() {
     ResizeBuffer();
     buffer_.fill(ToQRgb(ColorToRGB(color_)));

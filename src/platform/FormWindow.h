@@ -79,12 +79,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
-    // Gives the back buffer the window's size (its pixels undefined when the size changes).
-    void ResizeBuffer();
+    // Takes `picture`, of the window's size, as the back buffer, without copying it.
+    void AdoptBackBuffer(QImage picture);
 
 private:
     QPoint ClientPoint(const QMouseEvent* event) const;
     void PlaceAt(QPoint position);
+    void ResizeBuffer();
     void ShowSizingCursor(HitResult zone);
 
     ScreenServices* screen_;

@@ -28,6 +28,13 @@ QScreen* ScreenOf(const QRect& window) {
 
 } // namespace
 
+QImage ScreenServices::GrabScreen(const QRect& area, QRgb background) {
+    QImage picture(area.size(), QImage::Format_RGB32);
+    picture.fill(background);
+    CopyScreen(area, picture, {0, 0});
+    return picture;
+}
+
 DesktopScreen::DesktopScreen() : x11Capture_(X11ScreenCapture::Open()) {
     QObject::connect(qApp, &QGuiApplication::screenAdded, &watcher_, [this](QScreen* screen) {
         WatchMonitor(screen);
@@ -35,8 +42,8 @@ DesktopScreen::DesktopScreen() : x11Capture_(X11ScreenCapture::Open()) {
     });
     // Qt calls this before the screen goes; it is told after the list no longer holds it.
     QObject::connect(qApp, &QGuiApplication::screenRemoved, &watcher_, [this] {
-        QMetaObject::invokeMethod(&watcher_, [this] { NotifyMonitorsChanged(); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &watcher_, [this] { NotifyMonitorsChanged(); }, Qt::QueuedConnection);
     });
     QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, &watcher_,
                      [this] { NotifyMonitorsChanged(); });
@@ -123,6 +130,16 @@ void DesktopScreen::CopyScreen(const QRect& area, QImage& target, const QPoint& 
     Canvas(target).CopyRect(
         {offset.x(), offset.y(), offset.x() + grabbed.width(), offset.y() + grabbed.height()},
         grabbed, {0, 0, grabbed.width(), grabbed.height()});
+}
+
+QImage DesktopScreen::GrabScreen(const QRect& area, QRgb background) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    // Within the screen the X server writes the picture into memory it shares with us.
+    if (x11Capture_ && screen && screen->virtualGeometry().contains(area)) {
+        QImage picture = x11Capture_->Grab(area);
+        if (!picture.isNull()) return picture;
+    }
+    return ScreenServices::GrabScreen(area, background);
 }
 
 QString DesktopScreen::DecimalSeparator() const {

@@ -6,9 +6,9 @@
 #include "Units.h"
 
 #include <QImage>
+#include <QObject>
 #include <QPoint>
 #include <QRect>
-#include <QObject>
 #include <QSize>
 #include <functional>
 #include <memory>
@@ -38,6 +38,9 @@ public:
     // Copies the screen's pixels of `area` (screen coordinates) into `target` with the area's
     // top-left at `at`. Pixels of the area beyond the screen leave the target as it was.
     virtual void CopyScreen(const QRect& area, QImage& target, const QPoint& at) = 0;
+    // A picture (RGB32) of `area`, for freezing a whole monitor: pixels beyond the screen are
+    // `background`. A backend may hand over the pixels where it read them, without a copy.
+    virtual QImage GrabScreen(const QRect& area, QRgb background);
 
     // The decimal separator of the user's locale.
     virtual QString DecimalSeparator() const = 0;
@@ -56,6 +59,7 @@ public:
     QPoint CursorPos() const override;
     void SetCursorPos(const QPoint& position) override;
     void CopyScreen(const QRect& area, QImage& target, const QPoint& at) override;
+    QImage GrabScreen(const QRect& area, QRgb background) override;
     QString DecimalSeparator() const override;
 
 private:

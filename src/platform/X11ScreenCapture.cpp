@@ -13,8 +13,8 @@
 
 namespace {
 
-// Segments up to this size (the magnifier's reads) stay attached between reads; a bigger one,
-// taken to freeze a monitor, is given back at once rather than held for the program's life.
+// A segment for reads up to this size (the magnifier's) stays attached between reads; a bigger one
+// is given back at once rather than held for the program's life.
 constexpr std::size_t KeptSegmentBytes = 1 << 20;
 // Plain reads go in bands of rows of about this size, so that no reply needs a buffer the size of
 // a monitor.
@@ -88,60 +88,98 @@ bool X11ScreenCapture::Copy(const QRect& area, QImage& target, const QPoint& at)
     return CopyPlain(read, target, inTarget.topLeft());
 }
 
-bool X11ScreenCapture::EnsureSegment(std::size_t bytes) {
-    if (segmentMemory_ && segmentBytes_ >= bytes) return true;
-    ReleaseSegment();
+X11ScreenCapture::Segment X11ScreenCapture::NewSegment(std::size_t bytes) {
     const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    if (id < 0) return false;
+    if (id < 0) return {};
     void* memory = shmat(id, nullptr, 0);
     // Marked for removal now: the segment goes when both sides have detached, even after a crash.
     shmctl(id, IPC_RMID, nullptr);
-    if (memory == reinterpret_cast<void*>(-1)) return false;
+    if (memory == reinterpret_cast<void*>(-1)) return {};
     xcb_connection_t* xcb = connection_->xcb;
-    const xcb_shm_seg_t segment = xcb_generate_id(xcb);
+    const xcb_shm_seg_t xid = xcb_generate_id(xcb);
     xcb_generic_error_t* error =
-        xcb_request_check(xcb, xcb_shm_attach_checked(xcb, segment, id, false));
+        xcb_request_check(xcb, xcb_shm_attach_checked(xcb, xid, id, false));
     if (error) {
         // A server on another machine cannot reach our memory: plain reads from now on.
         std::free(error);
         shmdt(memory);
         shared_ = false;
-        return false;
+        return {};
     }
-    segmentId_ = id;
-    segmentMemory_ = memory;
-    segmentBytes_ = bytes;
-    segment_ = segment;
-    return true;
+    return {memory, xid};
+}
+
+namespace {
+
+struct GrabbedSegment {
+    xcb_connection_t* xcb;
+    unsigned xid;
+    void* memory;
+};
+
+void ReleaseGrabbedSegment(void* info) {
+    auto* grabbed = static_cast<GrabbedSegment*>(info);
+    xcb_shm_detach(grabbed->xcb, grabbed->xid);
+    xcb_flush(grabbed->xcb);
+    shmdt(grabbed->memory);
+    delete grabbed;
+}
+
+} // namespace
+
+bool X11ScreenCapture::ReadInto(const Segment& segment, const QRect& area) {
+    xcb_connection_t* xcb = connection_->xcb;
+    xcb_generic_error_t* error = nullptr;
+    xcb_shm_get_image_reply_t* reply = xcb_shm_get_image_reply(
+        xcb,
+        xcb_shm_get_image(xcb, connection_->root, area.x(), area.y(), area.width(), area.height(),
+                          ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment.xid, 0),
+        &error);
+    const bool ok = reply && !error && reply->size >= std::size_t(area.width()) * area.height() * 4;
+    std::free(reply);
+    std::free(error);
+    return ok;
+}
+
+QImage X11ScreenCapture::Grab(const QRect& area) {
+    if (!shared_ || area.isEmpty()) return {};
+    const Segment segment = NewSegment(std::size_t(area.width()) * area.height() * 4);
+    if (!segment.memory) return {};
+    auto* grabbed = new GrabbedSegment{connection_->xcb, segment.xid, segment.memory};
+    if (!ReadInto(segment, area)) {
+        ReleaseGrabbedSegment(grabbed);
+        return {};
+    }
+    // The server leaves the top byte of each pixel 0; RGB32 pictures are opaque whatever it holds.
+    return QImage(static_cast<uchar*>(segment.memory), area.width(), area.height(),
+                  area.width() * 4, QImage::Format_RGB32, ReleaseGrabbedSegment, grabbed);
+}
+
+bool X11ScreenCapture::EnsureSegment(std::size_t bytes) {
+    if (kept_.memory && keptBytes_ >= bytes) return true;
+    ReleaseSegment();
+    kept_ = NewSegment(bytes);
+    keptBytes_ = kept_.memory ? bytes : 0;
+    return kept_.memory != nullptr;
 }
 
 void X11ScreenCapture::ReleaseSegment() {
-    if (!segmentMemory_) return;
-    xcb_shm_detach(connection_->xcb, segment_);
+    if (!kept_.memory) return;
+    xcb_shm_detach(connection_->xcb, kept_.xid);
     xcb_flush(connection_->xcb);
-    shmdt(segmentMemory_);
-    segmentMemory_ = nullptr;
-    segmentBytes_ = 0;
-    segmentId_ = -1;
+    shmdt(kept_.memory);
+    kept_ = {};
+    keptBytes_ = 0;
 }
 
 bool X11ScreenCapture::CopyShared(const QRect& area, QImage& target, const QPoint& at) {
     const std::size_t bytes = std::size_t(area.width()) * area.height() * 4;
     if (!EnsureSegment(bytes)) return false;
-    xcb_connection_t* xcb = connection_->xcb;
-    xcb_generic_error_t* error = nullptr;
-    xcb_shm_get_image_reply_t* reply = xcb_shm_get_image_reply(
-        xcb,
-        xcb_shm_get_image(xcb, connection_->root, area.x(), area.y(), area.width(),
-                          area.height(), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment_, 0),
-        &error);
-    const bool ok = reply && !error && reply->size >= bytes;
+    const bool ok = ReadInto(kept_, area);
     if (ok)
-        CopyRows(static_cast<const std::uint32_t*>(segmentMemory_), area.width(), area.width(),
+        CopyRows(static_cast<const std::uint32_t*>(kept_.memory), area.width(), area.width(),
                  area.height(), target, at);
-    std::free(reply);
-    std::free(error);
-    if (segmentBytes_ > KeptSegmentBytes) ReleaseSegment();
+    if (keptBytes_ > KeptSegmentBytes) ReleaseSegment();
     return ok;
 }
 
@@ -152,13 +190,13 @@ bool X11ScreenCapture::CopyPlain(const QRect& area, QImage& target, const QPoint
     for (int top = 0; top < area.height(); top += bandRows) {
         const int rows = std::min(bandRows, area.height() - top);
         xcb_generic_error_t* error = nullptr;
-        xcb_get_image_reply_t* reply = xcb_get_image_reply(
-            xcb,
-            xcb_get_image(xcb, XCB_IMAGE_FORMAT_Z_PIXMAP, connection_->root, area.x(),
-                          area.y() + top, area.width(), rows, ~0u),
-            &error);
-        const bool ok = reply && !error &&
-                        xcb_get_image_data_length(reply) >= area.width() * rows * 4;
+        xcb_get_image_reply_t* reply =
+            xcb_get_image_reply(xcb,
+                                xcb_get_image(xcb, XCB_IMAGE_FORMAT_Z_PIXMAP, connection_->root,
+                                              area.x(), area.y() + top, area.width(), rows, ~0u),
+                                &error);
+        const bool ok =
+            reply && !error && xcb_get_image_data_length(reply) >= area.width() * rows * 4;
         if (ok)
             CopyRows(reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(reply)),
                      area.width(), area.width(), rows, target, at + QPoint(0, top));

@@ -20,21 +20,30 @@ public:
     // when the server refuses, leaving the target as it was.
     bool Copy(const QRect& area, QImage& target, const QPoint& at);
 
-    bool UsesSharedMemory() const { return shared_; }
+    // A picture of `area` (screen coordinates, within the root) whose pixels stay in a segment of
+    // their own that the server wrote: no copy on this side, and no memory of this program to
+    // fill. Null without shared memory or when the server refuses.
+    QImage Grab(const QRect& area);
 
 private:
     struct Connection;
     explicit X11ScreenCapture(std::unique_ptr<Connection> connection, bool shared);
     bool CopyShared(const QRect& area, QImage& target, const QPoint& at);
     bool CopyPlain(const QRect& area, QImage& target, const QPoint& at);
-    // A segment of at least `bytes`, attached to the server; false when none can be had.
+    struct Segment {
+        void* memory = nullptr;
+        unsigned xid = 0;
+    };
+    // A new segment of `bytes`, attached to the server; an empty one when none can be had.
+    Segment NewSegment(std::size_t bytes);
+    // Reads `area` of the root into a segment; false when the server refuses.
+    bool ReadInto(const Segment& segment, const QRect& area);
+    // A segment of at least `bytes` for small reads, kept; false when none can be had.
     bool EnsureSegment(std::size_t bytes);
     void ReleaseSegment();
 
     std::unique_ptr<Connection> connection_;
     bool shared_;
-    int segmentId_ = -1;
-    void* segmentMemory_ = nullptr;
-    std::size_t segmentBytes_ = 0;
-    unsigned segment_ = 0;
+    Segment kept_;
+    std::size_t keptBytes_ = 0;
 };

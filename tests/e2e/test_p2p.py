@@ -54,6 +54,26 @@ class PointToPoint(harness.RulerTest):
         poll(lambda: not self.x.find_window(SCREEN_W, SCREEN_H), "the overlay to go")
         poll(lambda: not self.magnifier(), "the magnifier to go")
 
+    def test_a_measurement_starts_with_the_pointer_over_the_magnifier(self):
+        # With the ruler at the screen's corner, its Point to Point button lies where the
+        # magnifier appears: the press and the drag that follow must reach the overlay.
+        with open(self.program.options_path, "w") as f:
+            f.write("[Options]\r\nLeft=0\r\nTop=0\r\n")
+        self.start_program()
+        self.wait_for_rect((0, 0, 500, 100))
+        self.x.click(70, 50)
+        poll(lambda: self.x.find_window(SCREEN_W, SCREEN_H), "the overlay to map",
+             details=self.program.details)
+        magnifier = self.rect(poll(self.magnifier, "the magnifier to map",
+                                   details=self.program.details))
+        self.assertTrue(magnifier.x <= 70 < magnifier.x + magnifier.w and
+                        magnifier.y <= 50 < magnifier.y + magnifier.h, magnifier)
+
+        self.x.drag((70, 50), (370, 450))  # 500 pixels: the release ends the measurement
+
+        poll(lambda: self.rect().viewable, "the ruler to come back", details=self.program.details)
+        poll(lambda: not self.x.find_window(SCREEN_W, SCREEN_H), "the overlay to go")
+
 
 if __name__ == "__main__":
     harness.main()

@@ -36,7 +36,8 @@ MonitorArea MonitorOf(const std::vector<MonitorArea>& monitors, const QRect& win
     long long bestArea = 0;
     for (const MonitorArea& monitor : monitors) {
         const QRect overlap = ToQRect(monitor.Bounds).intersected(window);
-        const long long area = overlap.isEmpty() ? 0 : (long long)overlap.width() * overlap.height();
+        const long long area =
+            overlap.isEmpty() ? 0 : (long long)overlap.width() * overlap.height();
         if (area > bestArea) {
             best = monitor;
             bestArea = area;

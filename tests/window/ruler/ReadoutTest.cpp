@@ -16,7 +16,7 @@ class ReadoutTest : public ShownRulerFixture {
 protected:
     QSize BoldExtent(const std::string& text) const {
         const QFontMetrics metrics(Ruler().ReadoutFont);
-        return {metrics.horizontalAdvance(QString::fromStdString(text)), metrics.height()};
+        return {TextWidth(QString::fromStdString(text), Ruler().ReadoutFont), metrics.height()};
     }
     // Whether any pixel of the area differs from the colour.
     bool AnyPixelOtherThan(const TRect& r, QRgb colour) const {
