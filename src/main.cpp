@@ -1,6 +1,7 @@
 // Tessery Screen Ruler: a ruler laid over anything on the screen.
 #include "ScreenServices.h"
 #include "UnitMain.h"
+#include "WindowSystem.h"
 
 #include <QApplication>
 
@@ -10,7 +11,9 @@ int main(int argc, char** argv) {
     for (const char* name :
          {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"})
         qunsetenv(name);
+    const WindowSystemChoice windowSystem = ChooseWindowSystem();
     QApplication app(argc, argv);
+    TellAboutWindowSystem(windowSystem);
     DesktopScreen screen;
     CreateProgramWindows(screen, QCoreApplication::applicationFilePath());
     ScreenRuler->show();

@@ -1,6 +1,7 @@
 #include "ScreenServices.h"
 
 #include "Canvas.h"
+#include "ScreenPixels.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -26,6 +27,10 @@ QScreen* ScreenOf(const QRect& window) {
 }
 
 } // namespace
+
+DesktopScreen::DesktopScreen() : pixels_(ChooseScreenPixels()) {}
+
+DesktopScreen::~DesktopScreen() = default;
 
 DisplayMetrics DesktopScreen::PrimaryMetrics() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -64,6 +69,7 @@ void DesktopScreen::SetCursorPos(const QPoint& position) {
 }
 
 void DesktopScreen::CopyScreen(const QRect& area, QImage& target, const QPoint& at) {
+    if (pixels_) return pixels_->Copy(area, target, at);
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect desktop = screen->virtualGeometry();
@@ -80,6 +86,14 @@ void DesktopScreen::CopyScreen(const QRect& area, QImage& target, const QPoint& 
     Canvas(target).CopyRect(
         {offset.x(), offset.y(), offset.x() + grabbed.width(), offset.y() + grabbed.height()},
         grabbed, {0, 0, grabbed.width(), grabbed.height()});
+}
+
+bool DesktopScreen::RefreshScreen() {
+    return pixels_ ? pixels_->Refresh() : true;
+}
+
+QString DesktopScreen::ScreenProblem() const {
+    return pixels_ ? pixels_->Problem() : QString();
 }
 
 QString DesktopScreen::DecimalSeparator() const {

@@ -8,6 +8,9 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <memory>
+
+class ScreenPixels;
 
 class ScreenServices {
 public:
@@ -26,14 +29,22 @@ public:
     // Copies the screen's pixels of `area` (screen coordinates) into `target` with the area's
     // top-left at `at`. Pixels of the area beyond the screen leave the target as it was.
     virtual void CopyScreen(const QRect& area, QImage& target, const QPoint& at) = 0;
+    // Makes the next copies show the screen as it is now rather than a frame from a moment ago,
+    // for a freeze. False when the screen could not be read.
+    virtual bool RefreshScreen() { return true; }
+    // Empty while the screen's pixels can be read; otherwise what the user is told.
+    virtual QString ScreenProblem() const { return {}; }
 
     // The decimal separator of the user's locale.
     virtual QString DecimalSeparator() const = 0;
 };
 
-// The real desktop, through QScreen and QCursor.
+// The real desktop, through QScreen and QCursor; the screen's pixels through the X server or,
+// where the X server cannot see the whole screen, the way of reading it that the session offers.
 class DesktopScreen final : public ScreenServices {
 public:
+    DesktopScreen();
+    ~DesktopScreen() override;
     DisplayMetrics PrimaryMetrics() const override;
     QSize PrimarySize() const override;
     QRect WorkAreaAt(const QRect& window) const override;
@@ -41,5 +52,10 @@ public:
     QPoint CursorPos() const override;
     void SetCursorPos(const QPoint& position) override;
     void CopyScreen(const QRect& area, QImage& target, const QPoint& at) override;
+    bool RefreshScreen() override;
+    QString ScreenProblem() const override;
     QString DecimalSeparator() const override;
+
+private:
+    std::unique_ptr<ScreenPixels> pixels_;
 };

@@ -10,6 +10,7 @@ add_library(tessery_platform STATIC
     FormWindow.h
     Pictures.cpp
     ScreenServices.cpp
+    WindowSystem.cpp
     X11Sync.cpp
 )
 target_include_directories(tessery_platform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
@@ -17,3 +18,4 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 target_link_libraries(tessery_platform PUBLIC tessery_core tessery_store Qt6::Widgets PkgConfig::XCB)
 target_compile_options(tessery_platform PRIVATE -Wall -Wextra)
+include(wayland.cmake)
