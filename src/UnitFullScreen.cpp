@@ -24,6 +24,7 @@ void TfrmFullScreen::Freeze(const QRect& monitor) {
     const QRect area = monitor.isEmpty() ? QRect(QPoint(0, 0), Screen().PrimarySize()) : monitor;
     Image1 = QImage(area.size(), QImage::Format_RGB32);
     Image1.fill(ToQRgb(ColorToRGB(clBtnFace)));
+    Screen().RefreshScreen();
     Screen().CopyScreen(area, Image1, {0, 0});
     setGeometry(area);
 }

@@ -45,6 +45,14 @@ TfrmMagnifier::TfrmMagnifier(ScreenServices& screen)
     lblDistance->setText(QStringLiteral("0 PX"));
     lblTip1 = MakeLabel(this, {10, 227, 195, 253}, small, Qt::AlignLeft, true);
     lblTip2 = MakeLabel(this, {10, 257, 195, 283}, small, Qt::AlignLeft, true);
+    lblScreenNotice = MakeLabel(this, {3, 187, 203, 203}, small, Qt::AlignHCenter, false);
+    lblScreenNotice->setText(QStringLiteral("Screen pixels not available"));
+    lblScreenNotice->setAutoFillBackground(true);
+    lblScreenNotice->setAttribute(Qt::WA_TranslucentBackground, false);
+    QPalette notice = lblScreenNotice->palette();
+    notice.setColor(QPalette::Window, QColor::fromRgb(ToQRgb(clSilver)));
+    lblScreenNotice->setPalette(notice);
+    lblScreenNotice->hide();
     FormCreate();
 }
 
@@ -88,6 +96,7 @@ void TfrmMagnifier::showEvent(QShowEvent* event) {
 }
 
 void TfrmMagnifier::FormShow() {
+    lblScreenNotice->setVisible(!Screen().ScreenProblem().isEmpty());
     if (OverlayVisible && OverlayVisible()) {
         lblTip1->setText(QStringLiteral(
             "- Click and drag with left mouse button    to get distance between two point."));

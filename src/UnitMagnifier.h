@@ -34,6 +34,8 @@ public:
     QLabel* lblDistance;
     QLabel* lblTip1;
     QLabel* lblTip2;
+    // A line over the picture while the desktop does not let the ruler read the screen.
+    QLabel* lblScreenNotice;
 
     // Whether the point-to-point overlay is up: it decides which tips the next show gives.
     std::function<bool()> OverlayVisible;

@@ -269,6 +269,9 @@ void TScreenRuler::menuHelpClick() {
 void TScreenRuler::btnP2PClick() {
     hide();
     WaitUntilUnmapped(this);
+    // Where the desktop keeps its pixels from the ruler, the user hears why before the freeze.
+    const QString problem = Screen().ScreenProblem();
+    if (!problem.isEmpty() && ReportError) ReportError(problem);
     frmFullScreen->Freeze(Screen().MonitorAt(ToQRect(BoundsRect())));
     frmFullScreen->Start();
     frmMagnifier->move(0, 0);

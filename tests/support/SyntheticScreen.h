@@ -15,6 +15,10 @@ public:
     QRect WorkArea;
     QPoint Pointer;
     QString Separator = QStringLiteral(".");
+    // What the desktop says when it does not let the program read the screen; empty when it does.
+    QString Problem;
+    // How often a picture of the screen as it is now was asked for.
+    int Refreshes = 0;
 
     // The pattern's colour at a screen point.
     static QRgb PatternAt(int x, int y);
@@ -26,5 +30,10 @@ public:
     QPoint CursorPos() const override { return Pointer; }
     void SetCursorPos(const QPoint& position) override { Pointer = position; }
     void CopyScreen(const QRect& area, QImage& target, const QPoint& at) override;
+    bool RefreshScreen() override {
+        ++Refreshes;
+        return Problem.isEmpty();
+    }
+    QString ScreenProblem() const override { return Problem; }
     QString DecimalSeparator() const override { return Separator; }
 };
