@@ -4,6 +4,7 @@
 #include "Fonts.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QShowEvent>
 
 namespace {
@@ -45,14 +46,6 @@ TfrmMagnifier::TfrmMagnifier(ScreenServices& screen)
     lblDistance->setText(QStringLiteral("0 PX"));
     lblTip1 = MakeLabel(this, {10, 227, 195, 253}, small, Qt::AlignLeft, true);
     lblTip2 = MakeLabel(this, {10, 257, 195, 283}, small, Qt::AlignLeft, true);
-    lblScreenNotice = MakeLabel(this, {3, 187, 203, 203}, small, Qt::AlignHCenter, false);
-    lblScreenNotice->setText(QStringLiteral("Screen pixels not available"));
-    lblScreenNotice->setAutoFillBackground(true);
-    lblScreenNotice->setAttribute(Qt::WA_TranslucentBackground, false);
-    QPalette notice = lblScreenNotice->palette();
-    notice.setColor(QPalette::Window, QColor::fromRgb(ToQRgb(clSilver)));
-    lblScreenNotice->setPalette(notice);
-    lblScreenNotice->hide();
     FormCreate();
 }
 
@@ -76,8 +69,21 @@ void TfrmMagnifier::CopyPictureAround(const QImage& surface, int x, int y) {
 }
 
 void TfrmMagnifier::PresentPicture() {
-    WindowCanvas().CopyRect(PictureArea, MagnifierBitmap, {0, 0, PictureSize, PictureSize});
+    DrawPicture();
     UpdateArea(PictureArea);
+}
+
+void TfrmMagnifier::DrawPicture() {
+    WindowCanvas().CopyRect(PictureArea, MagnifierBitmap, {0, 0, PictureSize, PictureSize});
+    if (ScreenNotice.isEmpty()) return;
+    // One line across the foot of the picture, where the ruler's side of it is.
+    const TRect line{PictureArea.Left, PictureArea.Bottom - 16, PictureArea.Right,
+                     PictureArea.Bottom};
+    WindowCanvas().FillRect(line, ToQRgb(clSilver));
+    QPainter painter(&BackBuffer());
+    painter.setFont(font());
+    painter.setPen(QColor::fromRgb(ToQRgb(clBlack)));
+    painter.drawText(ToQRect(line), Qt::AlignCenter, ScreenNotice);
 }
 
 void TfrmMagnifier::FormPaint() {
@@ -86,7 +92,7 @@ void TfrmMagnifier::FormPaint() {
     const TRect infoBox{2, 204, 204, 298};
     canvas.FillRect(infoBox, ToQRgb(clSilver));
     canvas.FrameRect(infoBox, ToQRgb(clBlack));
-    canvas.CopyRect(PictureArea, MagnifierBitmap, {0, 0, PictureSize, PictureSize});
+    DrawPicture();
 }
 
 void TfrmMagnifier::showEvent(QShowEvent* event) {
@@ -96,7 +102,10 @@ void TfrmMagnifier::showEvent(QShowEvent* event) {
 }
 
 void TfrmMagnifier::FormShow() {
-    lblScreenNotice->setVisible(!Screen().ScreenProblem().isEmpty());
+    ScreenNotice = Screen().ScreenProblem().isEmpty()
+                       ? QString()
+                       : QStringLiteral("Screen pixels not available");
+    DrawPicture();
     if (OverlayVisible && OverlayVisible()) {
         lblTip1->setText(QStringLiteral(
             "- Click and drag with left mouse button    to get distance between two point."));

@@ -34,8 +34,9 @@ public:
     QLabel* lblDistance;
     QLabel* lblTip1;
     QLabel* lblTip2;
-    // A line over the picture while the desktop does not let the ruler read the screen.
-    QLabel* lblScreenNotice;
+    // The line drawn over the picture while the desktop does not let the ruler read the screen;
+    // empty while it can. Set at each show.
+    QString ScreenNotice;
 
     // Whether the point-to-point overlay is up: it decides which tips the next show gives.
     std::function<bool()> OverlayVisible;
@@ -45,6 +46,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The five-fold picture and, over it, the notice line, into the back buffer.
+    void DrawPicture();
     void FormCreate();
     void FormShow();
 };

@@ -24,7 +24,7 @@ TEST_F(ScreenNoticeTest, PointToPointTellsBeforeFreezingAndStillMeasures) {
     EXPECT_EQ(Errors, QStringList{Refused});
     EXPECT_FALSE(overlayUpWhenTold);
     EXPECT_TRUE(Measuring());
-    EXPECT_TRUE(Magnifier().lblScreenNotice->isVisibleTo(&Magnifier()));
+    EXPECT_FALSE(Magnifier().ScreenNotice.isEmpty());
     Overlay().FormMouseDown(100, 100);
     Overlay().FormMouseMove(true, false, 400, 500);
     Overlay().FormMouseUp(400, 500);
@@ -40,7 +40,7 @@ TEST_F(ScreenNoticeTest, AReadableScreenGivesNoMessageNoLineAndAFreshPicture) {
 
     EXPECT_TRUE(Errors.isEmpty());
     EXPECT_EQ(Desktop().Refreshes, 1);
-    EXPECT_FALSE(Magnifier().lblScreenNotice->isVisibleTo(&Magnifier()));
+    EXPECT_TRUE(Magnifier().ScreenNotice.isEmpty());
 }
 
 TEST_F(ScreenNoticeTest, TheMagnifierShownByTheRulerCarriesTheLineOnlyWhileTheScreenIsHidden) {
@@ -50,14 +50,25 @@ TEST_F(ScreenNoticeTest, TheMagnifierShownByTheRulerCarriesTheLineOnlyWhileTheSc
     PointAtClient(300, 5);
     Ruler().FormMouseMove(false, 300, 5);
     ASSERT_TRUE(Magnifier().isVisible());
-    EXPECT_TRUE(Magnifier().lblScreenNotice->isVisible());
-    EXPECT_EQ(Magnifier().lblScreenNotice->text(), QStringLiteral("Screen pixels not available"));
+    EXPECT_EQ(Magnifier().ScreenNotice, QStringLiteral("Screen pixels not available"));
+    // On screen: a silver line with dark letters across the foot of the picture, above the
+    // five-fold picture that shows the ruler there.
+    const QImage& shown = Magnifier().BackBuffer();
+    int silver = 0, dark = 0;
+    for (int x = 3; x < 203; ++x) {
+        const QRgb p = shown.pixel(x, 195);
+        silver += (p & 0xFFFFFF) == 0xC0C0C0u;
+        dark += qGray(p) < 96;
+    }
+    EXPECT_GT(silver, 100);
+    EXPECT_GT(dark, 5);
 
     Magnifier().hide();
     Desktop().Problem.clear();
     Ruler().FormMouseMove(false, 301, 5);
     ASSERT_TRUE(Magnifier().isVisible());
-    EXPECT_FALSE(Magnifier().lblScreenNotice->isVisible());
+    EXPECT_TRUE(Magnifier().ScreenNotice.isEmpty());
+    EXPECT_NE(Magnifier().BackBuffer().pixel(10, 195) & 0xFFFFFF, 0xC0C0C0u);
 }
 
 } // namespace
