@@ -17,6 +17,10 @@ bool SetStayOnTop(QWidget* window, bool on);
 // logical pixels per inch. Every readout and scale takes its calibration from here.
 ScreenCalibration CalibrateMonitor(const MonitorInfo& monitor);
 
+// Keeps a dialog above its owner while it is open, whatever the owner's on-top state: the window
+// manager stacks it with the owner as its transient and in the topmost band.
+void KeepAboveOwner(QWidget* dialog, QWidget* owner);
+
 // Opens a file or link with the desktop's default handler. Tests replace the handler.
 void ShellOpen(const QString& target);
 extern std::function<void(const QString&)> ShellOpenHandler;

@@ -10,8 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-TfrmFullScreen::TfrmFullScreen(ScreenServices& screen)
-    : FormWindow(screen, Qt::WindowStaysOnTopHint) {
+TfrmFullScreen::TfrmFullScreen(ScreenServices& screen) : FormWindow(screen, WindowKind::Unmanaged) {
     SetColor(clBtnFace);
     SetCursorId(crCross);
     const QSize size = screen.PrimarySize();
@@ -33,7 +32,6 @@ void TfrmFullScreen::Start() {
     Repaint();
     show();
     raise();
-    activateWindow();
 }
 
 void TfrmFullScreen::FormPaint() {

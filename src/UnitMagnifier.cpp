@@ -29,14 +29,10 @@ QLabel* MakeLabel(QWidget* parent, const TRect& place, const QFont& font, Qt::Al
 } // namespace
 
 TfrmMagnifier::TfrmMagnifier(ScreenServices& screen)
-    // The window manager has nothing to do for it: no frame, no focus, no task-list entry, and
-    // its place is always set by the program.
-    : FormWindow(screen, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
-                             Qt::X11BypassWindowManagerHint),
+    // Its place is always set by the program; the window manager has nothing to do for it.
+    : FormWindow(screen, WindowKind::Unmanaged),
       MagnifierBitmap(PictureSize, PictureSize, QImage::Format_RGB32),
       MagnifierCanvas(MagnifierBitmap) {
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setFocusPolicy(Qt::NoFocus);
     const QFont small = FindFont(QStringLiteral("MS Sans Serif"), 11);
     setFont(small);
     lblDistance =

@@ -37,7 +37,9 @@ TScreenRuler::TScreenRuler(ScreenServices& screen, const QString& programPath)
     setFont(RulerFont);
     labelMeasure_ = [this](std::string_view text) { return MeasureLabel(text); };
     ReportError = [this](const QString& message) {
-        QMessageBox::critical(nullptr, windowTitle(), message);
+        QMessageBox box(QMessageBox::Critical, windowTitle(), message, QMessageBox::Ok);
+        KeepAboveOwner(&box, this);
+        box.exec();
     };
     resize(500, 100);
     CreateButtons();
