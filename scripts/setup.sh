@@ -10,6 +10,11 @@ packages=(
     clang libclang-rt-14-dev
     xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick fonts-wine fonts-dejavu-core
     python3
+    # A Wayland session: headless sway with XWayland, its screen copy and portal, grim and wtype;
+    # the client library and protocol descriptions the screen copy is built from.
+    sway xwayland grim wtype dbus-user-session xdg-desktop-portal xdg-desktop-portal-wlr
+    pipewire wireplumber qt6-wayland libwayland-dev libwayland-bin wayland-protocols
+    libpipewire-0.3-dev
 )
 
 missing=()
@@ -22,7 +27,8 @@ if ((${#missing[@]})); then
     if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
     echo "Installing: ${missing[*]}"
     $sudo apt-get update
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y \
+        --no-install-recommends "${missing[@]}"
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

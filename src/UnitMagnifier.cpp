@@ -30,14 +30,10 @@ QLabel* MakeLabel(QWidget* parent, const TRect& place, const QFont& font, Qt::Al
 } // namespace
 
 TfrmMagnifier::TfrmMagnifier(ScreenServices& screen)
-    // The window manager has nothing to do for it: no frame, no focus, no task-list entry, and
-    // its place is always set by the program.
-    : FormWindow(screen, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
-                             Qt::X11BypassWindowManagerHint),
+    // Its place is always set by the program; the window manager has nothing to do for it.
+    : FormWindow(screen, WindowKind::Unmanaged),
       MagnifierBitmap(PictureSize, PictureSize, QImage::Format_RGB32),
       MagnifierCanvas(MagnifierBitmap) {
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setFocusPolicy(Qt::NoFocus);
     const QFont small = FindFont(QStringLiteral("MS Sans Serif"), 11);
     setFont(small);
     lblDistance =
@@ -84,6 +80,15 @@ void TfrmMagnifier::DrawPicture() {
     painter.setFont(font());
     painter.setPen(QColor::fromRgb(ToQRgb(clBlack)));
     painter.drawText(ToQRect(line), Qt::AlignCenter, ScreenNotice);
+}
+
+void TfrmMagnifier::KeepAwayFrom(const QPoint& pointer, const QRect& monitor) {
+    // Coming from another monitor it starts at this one's left edge.
+    int left = monitor.contains(pos()) ? x() - monitor.x() : 0;
+    left = MagnifierLeft(pointer.x() - monitor.x(), pointer.y() - monitor.y(), monitor.width(),
+                         width(), height(), left);
+    const QPoint place(monitor.x() + left, monitor.y());
+    if (place != pos()) move(place);
 }
 
 void TfrmMagnifier::FormPaint() {

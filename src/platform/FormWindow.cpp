@@ -6,12 +6,32 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QShowEvent>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 
-FormWindow::FormWindow(ScreenServices& screen, Qt::WindowFlags extraFlags)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | extraFlags), screen_(&screen),
+namespace {
+
+Qt::WindowFlags FlagsOf(WindowKind kind) {
+    const Qt::WindowFlags base = Qt::Window | Qt::FramelessWindowHint;
+    if (kind == WindowKind::Unmanaged)
+        // Override-redirect: the X server places it exactly where asked, and no window manager
+        // frames, tiles, lists, focuses or closes it; raising it puts it above every dock.
+        return base | Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
+               Qt::X11BypassWindowManagerHint;
+    return base;
+}
+
+} // namespace
+
+FormWindow::FormWindow(ScreenServices& screen, WindowKind kind)
+    : QWidget(nullptr, FlagsOf(kind)), screen_(&screen), kind_(kind),
       buffer_(1, 1, QImage::Format_RGB32), canvas_(buffer_) {
+    if (kind == WindowKind::Unmanaged) {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setFocusPolicy(Qt::NoFocus);
+    }
     // We paint every pixel from the back buffer ourselves.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -86,7 +106,24 @@ void FormWindow::SetAlpha(int alpha) {
     setWindowOpacity(alpha_ / 255.0);
 }
 
+void FormWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    QWindow* handle = windowHandle();
+    if (kind_ != WindowKind::Floating || !handle || event->spontaneous()) return;
+    // Tiling window managers (i3, sway) float a window whose minimum and maximum size are equal
+    // when they first manage it. The hint holds until the window is on the screen; after that
+    // the window manager has decided and the window may be resized again.
+    handle->setMinimumSize(size());
+    handle->setMaximumSize(size());
+    sizeHeldForMap_ = true;
+}
+
 void FormWindow::paintEvent(QPaintEvent* event) {
+    if (sizeHeldForMap_) {
+        sizeHeldForMap_ = false;
+        windowHandle()->setMinimumSize(QSize(0, 0));
+        windowHandle()->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    }
     QPainter painter(this);
     for (const QRect& rect : event->region())
         painter.drawImage(rect, buffer_, rect);

@@ -11,6 +11,7 @@ add_library(tessery_platform STATIC
     Pictures.cpp
     ScreenServices.cpp
     WindowSystem.cpp
+    X11Desktop.cpp
     X11Sync.cpp
 )
 target_include_directories(tessery_platform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
