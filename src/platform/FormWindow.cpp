@@ -111,19 +111,40 @@ void FormWindow::showEvent(QShowEvent* event) {
     QWindow* handle = windowHandle();
     if (kind_ != WindowKind::Floating || !handle || event->spontaneous()) return;
     // Tiling window managers (i3, sway) float a window whose minimum and maximum size are equal
-    // when they first manage it. The hint holds until the window is on the screen; after that
-    // the window manager has decided and the window may be resized again.
+    // when they first manage it. i3 looks when the window is mapped, sway only once XWayland has
+    // shown its first picture, after our first paint: the hint holds until the user first
+    // presses a button or a key on the window, which is surely after either, and then the window
+    // may be resized again.
     handle->setMinimumSize(size());
     handle->setMaximumSize(size());
     sizeHeldForMap_ = true;
 }
 
-void FormWindow::paintEvent(QPaintEvent* event) {
+bool FormWindow::event(QEvent* event) {
     if (sizeHeldForMap_) {
-        sizeHeldForMap_ = false;
-        windowHandle()->setMinimumSize(QSize(0, 0));
-        windowHandle()->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::ContextMenu:
+            ReleaseSizeHold();
+            break;
+        default:
+            break;
+        }
     }
+    return QWidget::event(event);
+}
+
+void FormWindow::ReleaseSizeHold() {
+    sizeHeldForMap_ = false;
+    if (QWindow* handle = windowHandle()) {
+        handle->setMinimumSize(QSize(0, 0));
+        handle->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    }
+}
+
+void FormWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     for (const QRect& rect : event->region())
         painter.drawImage(rect, buffer_, rect);

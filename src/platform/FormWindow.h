@@ -94,6 +94,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     QPoint ClientPoint(const QMouseEvent* event) const;
@@ -105,6 +106,7 @@ private:
     WindowKind kind_;
     // The fixed size hint given for the window manager's first look at a floating window.
     bool sizeHeldForMap_ = false;
+    void ReleaseSizeHold();
     QImage buffer_;
     Canvas canvas_;
     TColor color_ = clWhite;

@@ -196,9 +196,13 @@ class WithoutXWayland(SwayTest):
         first = poll(windows, "the program's first window", details=self.program.details)
         self.assertEqual(len(first), 1)
         self.assertEqual(first[0].get("shell"), "xdg_shell")
-        self.sway.run("wtype", "-k", "Return")
-        poll(lambda: [n for n in windows() if n.get("id") != first[0].get("id")],
-             "the ruler after the message", details=self.program.details)
+
+        def dismissed():
+            # Return closes the message once it has the keyboard; until then, press it again.
+            self.sway.run("wtype", "-k", "Return")
+            return [n for n in windows() if n.get("id") != first[0].get("id")]
+        poll(dismissed, "the ruler after the message", interval=0.5,
+             details=self.program.details)
 
 
 if __name__ == "__main__":

@@ -116,7 +116,6 @@ class SwaySession:
             f.write(f"output HEADLESS-1 resolution {OUTPUT_W}x{OUTPUT_H} "
                     "bg #%02x%02x%02x solid_color\n" % BACKGROUND)
             f.write(f"xwayland {'enable' if self.xwayland else 'disable'}\n")
-            f.write(os.environ.get("TESSERY_SWAY_EXTRA", "") + "\n")
             f.write("bar {\n  position top\n  status_command echo tessery\n"
                     "  colors {\n    background #%02x%02x%02x\n  }\n}\n" % BAR_RGB)
         launcher = os.path.join(self.workdir, "session.sh")
