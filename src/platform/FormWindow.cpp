@@ -64,10 +64,13 @@ void FormWindow::SetTop(int top) {
 }
 
 void FormWindow::SetClientWidth(int width) {
+    // A size the program sets is no longer the size the window manager was shown.
+    if (sizeHeldForMap_) ReleaseSizeHold();
     resize(std::clamp(width, 0, MaximumSide), height());
 }
 
 void FormWindow::SetClientHeight(int height) {
+    if (sizeHeldForMap_) ReleaseSizeHold();
     resize(width(), std::clamp(height, 0, MaximumSide));
 }
 
@@ -113,8 +116,8 @@ void FormWindow::showEvent(QShowEvent* event) {
     // Tiling window managers (i3, sway) float a window whose minimum and maximum size are equal
     // when they first manage it. i3 looks when the window is mapped, sway only once XWayland has
     // shown its first picture, after our first paint: the hint holds until the user first
-    // presses a button or a key on the window, which is surely after either, and then the window
-    // may be resized again.
+    // presses a button or a key on the window, which is surely after either, or until the
+    // program sets a new size.
     handle->setMinimumSize(size());
     handle->setMaximumSize(size());
     sizeHeldForMap_ = true;
