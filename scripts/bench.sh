@@ -6,6 +6,8 @@
 #   window_bench  the real windows in-process, offscreen, over a synthetic desktop
 #   x11_bench.py  start-up, memory, screen capture and point-to-point start (against xwd -root)
 #                 on Xvfb + openbox servers of its own, which it ends when done
+#   wayland_bench the freeze's picture and the magnifier's read through the compositor's screen
+#                 copy, in a headless sway (1920 x 1080) of its own
 # Results (JSON) stay in build-bench/bench-results/. Needs what scripts/setup.sh installs.
 # Usage: scripts/bench.sh [build-dir]
 set -euo pipefail
@@ -18,7 +20,8 @@ for tool in cmake ninja Xvfb openbox xwd python3; do
 done
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSERY_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$build" -j2 --target core_bench store_bench window_bench screen_bench minimal_window tessery-ruler
+cmake --build "$build" -j2 --target core_bench store_bench window_bench screen_bench wayland_bench \
+    minimal_window tessery-ruler
 rm -rf "$results"
 mkdir -p "$results"
 # Qt wants a private runtime directory, as a desktop session gives one.
@@ -43,6 +46,9 @@ echo "== window_bench (median of 3 repetitions)"
 
 echo "== x11_bench"
 python3 bench/x11_bench.py --build "$build" --out "$results/x11.json"
+
+echo "== wayland_bench (headless sway, 1920 x 1080)"
+python3 bench/wayland_bench.py --build "$build" --out "$results/wayland.json"
 
 echo "== machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)," \
     "load average $(cut -d' ' -f1-3 /proc/loadavg); command: scripts/bench.sh"

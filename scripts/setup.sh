@@ -11,6 +11,11 @@ packages=(
     xvfb openbox xdotool x11-apps x11-utils x11-xserver-utils imagemagick fonts-wine fonts-dejavu-core
     python3
     fp-utils dpkg-dev file lintian desktop-file-utils appstream man-db
+    # A Wayland session: headless sway with XWayland, its screen copy and portal, grim and wtype;
+    # the client library and protocol descriptions the screen copy is built from.
+    sway xwayland grim wtype dbus-user-session xdg-desktop-portal xdg-desktop-portal-wlr
+    pipewire wireplumber qt6-wayland libwayland-dev libwayland-bin wayland-protocols
+    libpipewire-0.3-dev
 )
 
 missing=()

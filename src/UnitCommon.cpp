@@ -25,6 +25,18 @@ bool SetStayOnTop(QWidget* window, bool on) {
     return true;
 }
 
+ScreenCalibration CalibrateMonitor(const MonitorInfo& monitor) {
+    return CalibrateScreen(monitor.metrics);
+}
+
+void KeepAboveOwner(QWidget* dialog, QWidget* owner) {
+    if (!dialog) return;
+    dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (!owner) return;
+    dialog->winId(); // the native window, to which the transient hint belongs
+    if (QWindow* handle = dialog->windowHandle()) handle->setTransientParent(owner->windowHandle());
+}
+
 std::function<void(const QString&)> ShellOpenHandler = [](const QString& target) {
     const QUrl url = QUrl::fromUserInput(target);
     QDesktopServices::openUrl(url);

@@ -5,12 +5,12 @@
 #include "UnitMagnifier.h"
 #include "UnitMain.h"
 
+#include <QCloseEvent>
 #include <QShowEvent>
 #include <algorithm>
 #include <cstdlib>
 
-TfrmFullScreen::TfrmFullScreen(ScreenServices& screen)
-    : FormWindow(screen, Qt::WindowStaysOnTopHint) {
+TfrmFullScreen::TfrmFullScreen(ScreenServices& screen) : FormWindow(screen, WindowKind::Unmanaged) {
     SetColor(clBtnFace);
     SetCursorId(crCross);
     const QSize size = screen.PrimarySize();
@@ -22,6 +22,7 @@ TfrmFullScreen::TfrmFullScreen(ScreenServices& screen)
 
 void TfrmFullScreen::Freeze(const QRect& monitor) {
     const QRect area = monitor.isEmpty() ? QRect(QPoint(0, 0), Screen().PrimarySize()) : monitor;
+    Screen().RefreshScreen();
     if (geometry() != area) setGeometry(area);
     // The screen is read once, and the picture becomes the surface that the overlay shows, ready
     // before the window maps; the frozen picture shares those pixels until the overlay is up.
@@ -35,7 +36,6 @@ void TfrmFullScreen::Start() {
     update();
     show();
     raise();
-    activateWindow();
     // Once the map is on its way, the frozen picture takes a copy of its own, so that the first
     // mark drawn on the surface does not wait for one.
     QTimer::singleShot(0, this, [this] {
@@ -65,6 +65,19 @@ void TfrmFullScreen::hideEvent(QHideEvent* event) {
     // Nothing to keep on top while hidden.
     Timer1.stop();
     FormWindow::hideEvent(event);
+}
+
+void TfrmFullScreen::closeEvent(QCloseEvent* event) {
+    // A close from the window manager (Alt+F4, a close button) ends the measurement as finishing
+    // it does. Let through, it would leave no window shown and so end the program unsaved.
+    event->ignore();
+    if (isVisible()) EndMeasurement();
+}
+
+void TfrmFullScreen::EndMeasurement() {
+    hide();
+    if (frmMagnifier) frmMagnifier->hide();
+    if (ScreenRuler) ScreenRuler->show();
 }
 
 void TfrmFullScreen::FormShow() {
@@ -128,12 +141,8 @@ void TfrmFullScreen::DrawLine() {
 void TfrmFullScreen::FormMouseMove(bool leftHeld, bool ctrl, int x, int y) {
     lastMoveRegion_ = QRegion();
     try {
-        if (frmMagnifier) {
-            const QRect screen = geometry();
-            const int left = MagnifierLeft(x, y, ClientWidth(), frmMagnifier->width(),
-                                           frmMagnifier->height(), frmMagnifier->x() - screen.x());
-            frmMagnifier->move(screen.x() + left, frmMagnifier->y());
-        }
+        if (frmMagnifier)
+            frmMagnifier->KeepAwayFrom(geometry().topLeft() + QPoint(x, y), geometry());
         if (leftHeld || FStartFixed)
             MeasuringMove(ctrl, x, y);
         else
@@ -175,12 +184,7 @@ void TfrmFullScreen::CrosshairMove(int x, int y) {
 }
 
 void TfrmFullScreen::FormMouseUp(int x, int y) {
-    if (FDistance != 0 || FStartFixed) {
-        hide();
-        if (frmMagnifier) frmMagnifier->hide();
-        if (ScreenRuler) ScreenRuler->show();
-        return;
-    }
+    if (FDistance != 0 || FStartFixed) return EndMeasurement();
     FStartFixed = true;
     WindowCanvas().SetPixel(x, y, ToQRgb(clRed));
     UpdateArea({x, y, x + 1, y + 1});

@@ -34,6 +34,8 @@ public:
     void FormMouseMove(bool leftHeld, bool ctrl, int x, int y);
     void FormMouseUp(int x, int y);
     void Timer1Timer();
+    // Ends the measurement: the overlay and the magnifier go, the ruler comes back.
+    void EndMeasurement();
 
     // The screen area that the last pointer move asked to update, for the benchmarks and tests.
     const QRegion& LastMoveRegion() const { return lastMoveRegion_; }
@@ -47,6 +49,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormShow();

@@ -4,6 +4,7 @@
 #include "Fonts.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QShowEvent>
 
 namespace {
@@ -29,15 +30,13 @@ QLabel* MakeLabel(QWidget* parent, const TRect& place, const QFont& font, Qt::Al
 } // namespace
 
 TfrmMagnifier::TfrmMagnifier(ScreenServices& screen)
-    // The window manager has nothing to do for it: no frame, no focus, no task-list entry, and
-    // its place is always set by the program. It only shows: the pointer's presses and moves go
-    // through it to what lies below, so a measurement can start under it.
-    : FormWindow(screen, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
-                             Qt::X11BypassWindowManagerHint | Qt::WindowTransparentForInput),
+    // Its place is always set by the program; the window manager has nothing to do for it.
+    : FormWindow(screen, WindowKind::Unmanaged),
       MagnifierBitmap(PictureSize, PictureSize, QImage::Format_RGB32),
       MagnifierCanvas(MagnifierBitmap) {
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setFocusPolicy(Qt::NoFocus);
+    // It only shows: the pointer's presses and moves go through it to what lies below, so a
+    // measurement can start under it.
+    setWindowFlag(Qt::WindowTransparentForInput);
     const QFont small = FindFont(QStringLiteral("MS Sans Serif"), 11);
     setFont(small);
     lblDistance =
@@ -69,8 +68,30 @@ void TfrmMagnifier::CopyPictureAround(const QImage& surface, int x, int y) {
 }
 
 void TfrmMagnifier::PresentPicture() {
-    WindowCanvas().CopyRect(PictureArea, MagnifierBitmap, {0, 0, PictureSize, PictureSize});
+    DrawPicture();
     UpdateArea(PictureArea);
+}
+
+void TfrmMagnifier::DrawPicture() {
+    WindowCanvas().CopyRect(PictureArea, MagnifierBitmap, {0, 0, PictureSize, PictureSize});
+    if (ScreenNotice.isEmpty()) return;
+    // One line across the foot of the picture, where the ruler's side of it is.
+    const TRect line{PictureArea.Left, PictureArea.Bottom - 16, PictureArea.Right,
+                     PictureArea.Bottom};
+    WindowCanvas().FillRect(line, ToQRgb(clSilver));
+    QPainter painter(&BackBuffer());
+    painter.setFont(font());
+    painter.setPen(QColor::fromRgb(ToQRgb(clBlack)));
+    painter.drawText(ToQRect(line), Qt::AlignCenter, ScreenNotice);
+}
+
+void TfrmMagnifier::KeepAwayFrom(const QPoint& pointer, const QRect& monitor) {
+    // Coming from another monitor it starts at this one's left edge.
+    int left = monitor.contains(pos()) ? x() - monitor.x() : 0;
+    left = MagnifierLeft(pointer.x() - monitor.x(), pointer.y() - monitor.y(), monitor.width(),
+                         width(), height(), left);
+    const QPoint place(monitor.x() + left, monitor.y());
+    if (place != pos()) move(place);
 }
 
 void TfrmMagnifier::FormPaint() {
@@ -79,7 +100,7 @@ void TfrmMagnifier::FormPaint() {
     const TRect infoBox{2, 204, 204, 298};
     canvas.FillRect(infoBox, ToQRgb(clSilver));
     canvas.FrameRect(infoBox, ToQRgb(clBlack));
-    canvas.CopyRect(PictureArea, MagnifierBitmap, {0, 0, PictureSize, PictureSize});
+    DrawPicture();
 }
 
 void TfrmMagnifier::showEvent(QShowEvent* event) {
@@ -89,6 +110,10 @@ void TfrmMagnifier::showEvent(QShowEvent* event) {
 }
 
 void TfrmMagnifier::FormShow() {
+    ScreenNotice = Screen().ScreenProblem().isEmpty()
+                       ? QString()
+                       : QStringLiteral("Screen pixels not available");
+    DrawPicture();
     if (OverlayVisible && OverlayVisible()) {
         lblTip1->setText(QStringLiteral(
             "- Click and drag with left mouse button    to get distance between two point."));

@@ -31,9 +31,16 @@ public:
     // area on the screen.
     void PresentPicture();
 
+    // Keeps the window out of the pointer's way on the pointer's monitor: at that monitor's top,
+    // at its left or right edge, changing sides when the pointer comes near (screen coordinates).
+    void KeepAwayFrom(const QPoint& pointer, const QRect& monitor);
+
     QLabel* lblDistance;
     QLabel* lblTip1;
     QLabel* lblTip2;
+    // The line drawn over the picture while the desktop does not let the ruler read the screen;
+    // empty while it can. Set at each show.
+    QString ScreenNotice;
 
     // Whether the point-to-point overlay is up: it decides which tips the next show gives.
     std::function<bool()> OverlayVisible;
@@ -43,6 +50,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The five-fold picture and, over it, the notice line, into the back buffer.
+    void DrawPicture();
     void FormCreate();
     void FormShow();
 };

@@ -37,7 +37,9 @@ TScreenRuler::TScreenRuler(ScreenServices& screen, const QString& programPath)
     setFont(RulerFont);
     labelMeasure_ = [this](std::string_view text) { return MeasureLabel(text); };
     ReportError = [this](const QString& message) {
-        QMessageBox::critical(nullptr, windowTitle(), message);
+        QMessageBox box(QMessageBox::Critical, windowTitle(), message, QMessageBox::Ok);
+        KeepAboveOwner(&box, this);
+        box.exec();
     };
     resize(500, 100);
     CreateButtons();
@@ -55,10 +57,12 @@ void TScreenRuler::FormCreate() {
     // Qt gives every top-level window an opacity of its own, so the window is ready for the
     // transparency levels from the start.
     AppDir = DirectoryOf(ProgramPath);
-    Calibration = CalibrateScreen(Screen().PrimaryMetrics());
+    Calibration = CalibrateMonitor(Screen().PrimaryMonitor());
     DecimalSeparator = Screen().DecimalSeparator().toStdString();
     LoadCursors();
     LoadOptions();
+    // The options put the ruler on its monitor; its scale is that monitor's from the first paint.
+    FollowMonitor();
     FBandBitmap = QImage();
 }
 
@@ -142,17 +146,43 @@ void TScreenRuler::menuResetPositionClick() {
 }
 
 MonitorArea TScreenRuler::PrimaryMonitor() const {
-    const std::vector<MonitorArea> monitors = Screen().Monitors();
-    if (!monitors.empty()) return monitors.front();
-    const TRect screen = ToTRect(QRect(QPoint(0, 0), Screen().PrimarySize()));
-    return {screen, screen};
+    const MonitorInfo primary = Screen().PrimaryMonitor();
+    return {ToTRect(primary.geometry), ToTRect(primary.workArea)};
 }
 
 void TScreenRuler::MonitorsChanged() {
     const TPoint place =
-        PlaceOnMonitors(Left(), Top(), ClientWidth(), ClientHeight(), Screen().Monitors());
+        PlaceOnMonitors(Left(), Top(), ClientWidth(), ClientHeight(), Screen().MonitorAreas());
     if (place.X != Left()) SetLeft(place.X);
     if (place.Y != Top()) SetTop(place.Y);
+}
+
+void TScreenRuler::UseCalibrationOf(const MonitorInfo& monitor) {
+    const ScreenCalibration calibration = CalibrateMonitor(monitor);
+    if (calibration == Calibration) return;
+    Calibration = calibration;
+    UpdateReadoutTemplates();
+    Repaint();
+}
+
+void TScreenRuler::FollowMonitor() {
+    UseCalibrationOf(Screen().MonitorOf(geometry()));
+}
+
+void TScreenRuler::moveEvent(QMoveEvent* event) {
+    FormWindow::moveEvent(event);
+    FollowMonitor();
+}
+
+void TScreenRuler::resizeEvent(QResizeEvent* event) {
+    FormWindow::resizeEvent(event);
+    FollowMonitor();
+}
+
+void TScreenRuler::showEvent(QShowEvent* event) {
+    FormWindow::showEvent(event);
+    // Back from measuring on another monitor, or moved while hidden.
+    FollowMonitor();
 }
 
 HitResult TScreenRuler::HitTest(int x, int y) {

@@ -33,6 +33,8 @@ QString DirectoryOf(const QString& programPath);
 
 // The colour dialog's memory for the run: the colour last accepted and the custom colours.
 struct TColorDialog {
+    // The window the dialog stands above while it is open.
+    QWidget* Owner = nullptr;
     QColor Color = Qt::black;
     std::vector<QColor> CustomColors;
     // Shows the dialog on Color; on accept stores the choice and returns true. Tests replace it.
@@ -85,6 +87,9 @@ public:
     QMenu* menuTransparency;
     QAction* menuTransparencyLevels[7];
     QAction *menuIncrease, *menuDecrease;
+    // The Transparency submenu's disabled first line while no compositing manager runs, which
+    // is what makes transparency visible on X11.
+    QAction* menuTransparencyNote;
     QAction *menuShowMagnifier, *menuAbout, *menuHelp, *menuExit;
     TColorDialog ColorDialog1;
 
@@ -106,6 +111,10 @@ public:
     void ShowReadout(const std::string& readoutTemplate, int pixels, bool draw);
     void DrawHorizontalScale();
     void DrawVerticalScale();
+
+    // Calibration: that of the monitor the ruler is on, or of the monitor being measured on.
+    void UseCalibrationOf(const MonitorInfo& monitor);
+    void FollowMonitor();
 
     // Magnifier.
     void FeedMagnifier(int x, int y);
@@ -153,6 +162,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void FormCreate();

@@ -49,6 +49,7 @@ bool RunColorDialog(TColorDialog& dialog) {
     QColorDialog box(dialog.Color);
     box.setOption(QColorDialog::DontUseNativeDialog);
     box.setWindowTitle(QStringLiteral("Color"));
+    KeepAboveOwner(&box, dialog.Owner);
     const bool accepted = box.exec() == QDialog::Accepted;
     if (accepted) {
         dialog.Color = box.selectedColor();
@@ -165,6 +166,17 @@ void TScreenRuler::CreateMenu() {
     menuTransparency->addSeparator();
     menuIncrease = item(menuTransparency, "Increase    +", 1);
     menuDecrease = item(menuTransparency, "Decrease    -", 2);
+    menuTransparencyNote = new QAction(QStringLiteral("Needs a compositing manager"), this);
+    menuTransparencyNote->setEnabled(false);
+    connect(menuTransparency, &QMenu::aboutToShow, this, [this] {
+        // Asked at each opening: a compositing manager may start or stop while the ruler runs.
+        const bool shown = menuTransparency->actions().contains(menuTransparencyNote);
+        if (Screen().CompositingActive() == !shown) return;
+        if (shown)
+            menuTransparency->removeAction(menuTransparencyNote);
+        else
+            menuTransparency->insertAction(menuTransparencyLevels[0], menuTransparencyNote);
+    });
     menuShowMagnifier = item(PopupMenu1, "Show Magnifier Window", 0);
     menuShowMagnifier->setCheckable(true);
     menuShowMagnifier->setChecked(true);
@@ -192,6 +204,7 @@ void TScreenRuler::CreateMenu() {
     connect(menuHelp, &QAction::triggered, this, [this] { menuHelpClick(); });
     connect(menuExit, &QAction::triggered, this, [this] { btnCloseClick(); });
 
+    ColorDialog1.Owner = this;
     ColorDialog1.Execute = RunColorDialog;
 }
 
@@ -258,6 +271,7 @@ void TScreenRuler::menuAboutClick() {
     // QRect::center() lands one pixel up and left of the middle of an even-sized ruler.
     TFrmAbout about(ProgramPath, QPoint(Left() + ClientWidth() / 2, Top() + ClientHeight() / 2));
     FrmAbout = &about;
+    KeepAboveOwner(&about, this);
     about.exec();
     FrmAbout = nullptr;
 }
@@ -269,9 +283,15 @@ void TScreenRuler::menuHelpClick() {
 void TScreenRuler::btnP2PClick() {
     hide();
     WaitUntilUnmapped(this);
-    frmFullScreen->Freeze(Screen().MonitorAt(ToQRect(BoundsRect())));
+    // Where the desktop keeps its pixels from the ruler, the user hears why before the freeze.
+    const QString problem = Screen().ScreenProblem();
+    if (!problem.isEmpty() && ReportError) ReportError(problem);
+    // The monitor the pointer is on is the one measured on, in its own calibration.
+    const MonitorInfo monitor = Screen().MonitorUnder(Screen().CursorPos());
+    UseCalibrationOf(monitor);
+    frmFullScreen->Freeze(monitor.geometry);
     frmFullScreen->Start();
-    frmMagnifier->move(0, 0);
+    frmMagnifier->move(monitor.geometry.topLeft());
     QCoreApplication::processEvents();
     frmMagnifier->show();
     ShowReadout(Templates.DistanceTemplate, 0, false);

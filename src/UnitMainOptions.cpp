@@ -47,7 +47,7 @@ void TScreenRuler::LoadOptions() {
 
     // By default centred across the primary monitor, 200 pixels above its middle, inside its
     // work area; a stored place that misses every monitor comes back onto the nearest one.
-    const std::vector<MonitorArea> monitors = Screen().Monitors();
+    const std::vector<MonitorArea> monitors = Screen().MonitorAreas();
     const TPoint first = CentredPlace(PrimaryMonitor(), ClientWidth(), ClientHeight(), 200);
     const int left = ini.ReadInteger(Section, "Left", first.X);
     const int top = ini.ReadInteger(Section, "Top", first.Y);

@@ -3,6 +3,7 @@
 #include "ProgramStart.h"
 #include "ScreenServices.h"
 #include "UnitMain.h"
+#include "WindowSystem.h"
 
 #include <QApplication>
 
@@ -21,7 +22,9 @@ int main(int argc, char** argv) {
     const QString programPath = programDir.empty()
                                     ? QString()
                                     : QString::fromStdString(programDir + ProgramFileName(argv0));
+    const WindowSystemChoice windowSystem = ChooseWindowSystem();
     QApplication app(argc, argv);
+    TellAboutWindowSystem(windowSystem);
     DesktopScreen screen;
     CreateProgramWindows(screen, programPath);
     StopOnSignals([] {

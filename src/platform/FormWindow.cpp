@@ -6,12 +6,32 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QShowEvent>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 
-FormWindow::FormWindow(ScreenServices& screen, Qt::WindowFlags extraFlags)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | extraFlags), screen_(&screen),
+namespace {
+
+Qt::WindowFlags FlagsOf(WindowKind kind) {
+    const Qt::WindowFlags base = Qt::Window | Qt::FramelessWindowHint;
+    if (kind == WindowKind::Unmanaged)
+        // Override-redirect: the X server places it exactly where asked, and no window manager
+        // frames, tiles, lists, focuses or closes it; raising it puts it above every dock.
+        return base | Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
+               Qt::X11BypassWindowManagerHint;
+    return base;
+}
+
+} // namespace
+
+FormWindow::FormWindow(ScreenServices& screen, WindowKind kind)
+    : QWidget(nullptr, FlagsOf(kind)), screen_(&screen), kind_(kind),
       buffer_(1, 1, QImage::Format_RGB32), canvas_(buffer_) {
+    if (kind == WindowKind::Unmanaged) {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setFocusPolicy(Qt::NoFocus);
+    }
     // We paint every pixel from the back buffer ourselves.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -44,10 +64,13 @@ void FormWindow::SetTop(int top) {
 }
 
 void FormWindow::SetClientWidth(int width) {
+    // A size the program sets is no longer the size the window manager was shown.
+    if (sizeHeldForMap_) ReleaseSizeHold();
     resize(std::clamp(width, 0, MaximumSide), height());
 }
 
 void FormWindow::SetClientHeight(int height) {
+    if (sizeHeldForMap_) ReleaseSizeHold();
     resize(width(), std::clamp(height, 0, MaximumSide));
 }
 
@@ -89,6 +112,44 @@ void FormWindow::UpdateArea(const TRect& area) {
 void FormWindow::SetAlpha(int alpha) {
     alpha_ = std::clamp(alpha, 0, 255);
     setWindowOpacity(alpha_ / 255.0);
+}
+
+void FormWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    QWindow* handle = windowHandle();
+    if (kind_ != WindowKind::Floating || !handle || event->spontaneous()) return;
+    // Tiling window managers (i3, sway) float a window whose minimum and maximum size are equal
+    // when they first manage it. i3 looks when the window is mapped, sway only once XWayland has
+    // shown its first picture, after our first paint: the hint holds until the user first
+    // presses a button or a key on the window, which is surely after either, or until the
+    // program sets a new size.
+    handle->setMinimumSize(size());
+    handle->setMaximumSize(size());
+    sizeHeldForMap_ = true;
+}
+
+bool FormWindow::event(QEvent* event) {
+    if (sizeHeldForMap_) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::ContextMenu:
+            ReleaseSizeHold();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void FormWindow::ReleaseSizeHold() {
+    sizeHeldForMap_ = false;
+    if (QWindow* handle = windowHandle()) {
+        handle->setMinimumSize(QSize(0, 0));
+        handle->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    }
 }
 
 void FormWindow::paintEvent(QPaintEvent* event) {

@@ -11,11 +11,22 @@
 #include <QImage>
 #include <QWidget>
 
+// How the window manager is to treat a window. The hints for each kind live in FormWindow.cpp
+// alone, the one place where our windows meet the window manager's conventions.
+enum class WindowKind {
+    // Managed, with a task-list entry, always at its own size and place: a tiling window manager
+    // (i3, sway) floats it instead of tiling it. The ruler.
+    Floating,
+    // Placed by the program alone, above every panel and dock, never in a task list, never
+    // focused by the window manager nor closed by it. The magnifier and the overlay.
+    Unmanaged,
+};
+
 class FormWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit FormWindow(ScreenServices& screen, Qt::WindowFlags extraFlags = {});
+    explicit FormWindow(ScreenServices& screen, WindowKind kind = WindowKind::Floating);
 
     ScreenServices& Screen() const { return *screen_; }
 
@@ -78,6 +89,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
     // Takes `picture`, of the window's size, as the back buffer, without copying it.
     void AdoptBackBuffer(QImage picture);
@@ -89,6 +102,10 @@ private:
     void ShowSizingCursor(HitResult zone);
 
     ScreenServices* screen_;
+    WindowKind kind_;
+    // The fixed size hint given for the window manager's first look at a floating window.
+    bool sizeHeldForMap_ = false;
+    void ReleaseSizeHold();
     QImage buffer_;
     Canvas canvas_;
     TColor color_ = clWhite;

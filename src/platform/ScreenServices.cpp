@@ -1,6 +1,8 @@
 #include "ScreenServices.h"
 
 #include "Canvas.h"
+#include "ScreenPixels.h"
+#include "X11Desktop.h"
 #include "X11ScreenCapture.h"
 
 #include <QCursor>
@@ -11,19 +13,20 @@
 
 namespace {
 
-QScreen* ScreenOf(const QRect& window) {
-    QScreen* best = QGuiApplication::primaryScreen();
-    long long bestArea = -1;
-    for (QScreen* screen : QGuiApplication::screens()) {
-        const QRect overlap = screen->geometry().intersected(window);
-        const long long area =
-            overlap.isEmpty() ? 0 : (long long)overlap.width() * overlap.height();
-        if (area > bestArea) {
-            best = screen;
-            bestArea = area;
-        }
-    }
-    return best;
+// Squared distance from a point to the nearest point of a rectangle; 0 inside it.
+long long DistanceSquared(const QRect& rect, const QPoint& p) {
+    const long long dx = p.x() < rect.left()    ? rect.left() - p.x()
+                         : p.x() > rect.right() ? p.x() - rect.right()
+                                                : 0;
+    const long long dy = p.y() < rect.top()      ? rect.top() - p.y()
+                         : p.y() > rect.bottom() ? p.y() - rect.bottom()
+                                                 : 0;
+    return dx * dx + dy * dy;
+}
+
+long long OverlapArea(const QRect& a, const QRect& b) {
+    const QRect overlap = a.intersected(b);
+    return overlap.isEmpty() ? 0 : (long long)overlap.width() * overlap.height();
 }
 
 } // namespace
@@ -35,7 +38,56 @@ QImage ScreenServices::GrabScreen(const QRect& area, QRgb background) {
     return picture;
 }
 
-DesktopScreen::DesktopScreen() : x11Capture_(X11ScreenCapture::Open()) {
+MonitorInfo ScreenServices::PrimaryMonitor() const {
+    const std::vector<MonitorInfo> monitors = Monitors();
+    for (const MonitorInfo& monitor : monitors)
+        if (monitor.primary) return monitor;
+    return monitors.empty() ? MonitorInfo{} : monitors.front();
+}
+
+std::vector<MonitorArea> ScreenServices::MonitorAreas() const {
+    std::vector<MonitorArea> areas;
+    for (const MonitorInfo& monitor : Monitors()) {
+        const MonitorArea area{ToTRect(monitor.geometry), ToTRect(monitor.workArea)};
+        if (monitor.primary)
+            areas.insert(areas.begin(), area);
+        else
+            areas.push_back(area);
+    }
+    return areas;
+}
+
+MonitorInfo ScreenServices::MonitorOf(const QRect& window) const {
+    const std::vector<MonitorInfo> monitors = Monitors();
+    const MonitorInfo* best = nullptr;
+    long long bestArea = 0;
+    for (const MonitorInfo& monitor : monitors) {
+        const long long area = OverlapArea(monitor.geometry, window);
+        if (area > bestArea) {
+            best = &monitor;
+            bestArea = area;
+        }
+    }
+    if (best) return *best;
+    return MonitorUnder(window.center());
+}
+
+MonitorInfo ScreenServices::MonitorUnder(const QPoint& point) const {
+    const std::vector<MonitorInfo> monitors = Monitors();
+    const MonitorInfo* best = nullptr;
+    long long bestDistance = 0;
+    for (const MonitorInfo& monitor : monitors) {
+        const long long distance = DistanceSquared(monitor.geometry, point);
+        if (!best || distance < bestDistance) {
+            best = &monitor;
+            bestDistance = distance;
+        }
+    }
+    return best ? *best : MonitorInfo{};
+}
+
+DesktopScreen::DesktopScreen()
+    : pixels_(ChooseScreenPixels()), x11Capture_(pixels_ ? nullptr : X11ScreenCapture::Open()) {
     QObject::connect(qApp, &QGuiApplication::screenAdded, &watcher_, [this](QScreen* screen) {
         WatchMonitor(screen);
         NotifyMonitorsChanged();
@@ -53,6 +105,27 @@ DesktopScreen::DesktopScreen() : x11Capture_(X11ScreenCapture::Open()) {
 
 DesktopScreen::~DesktopScreen() = default;
 
+std::vector<MonitorInfo> DesktopScreen::Monitors() const {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    std::vector<MonitorInfo> monitors;
+    for (const QScreen* screen : screens) {
+        const QSize size = screen->geometry().size();
+        QSizeF mm = screen->physicalSize();
+        // An output that does not know its size reports 0 mm. On a desktop of one monitor the
+        // X server's own screen size is that monitor's, and better than any guess.
+        if ((mm.width() <= 0 || mm.height() <= 0) && screens.size() == 1)
+            mm = X11ScreenMillimetres().value_or(mm);
+        monitors.push_back({screen->name(),
+                            screen->geometry(),
+                            screen->availableGeometry(),
+                            {size.width(), size.height(), mm.width(), mm.height(),
+                             screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY()},
+                            screen == primary});
+    }
+    return monitors;
+}
+
 void DesktopScreen::WatchMonitor(QScreen* screen) {
     QObject::connect(screen, &QScreen::geometryChanged, &watcher_,
                      [this] { NotifyMonitorsChanged(); });
@@ -64,46 +137,6 @@ void DesktopScreen::NotifyMonitorsChanged() {
     if (MonitorsChanged) MonitorsChanged();
 }
 
-DisplayMetrics DesktopScreen::PrimaryMetrics() const {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return {};
-    const QSize size = screen->geometry().size();
-    const QSizeF mm = screen->physicalSize();
-    return {size.width(),
-            size.height(),
-            mm.width(),
-            mm.height(),
-            screen->logicalDotsPerInchX(),
-            screen->logicalDotsPerInchY()};
-}
-
-QSize DesktopScreen::PrimarySize() const {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().size() : QSize();
-}
-
-QRect DesktopScreen::WorkAreaAt(const QRect& window) const {
-    QScreen* screen = ScreenOf(window);
-    return screen ? screen->availableGeometry() : QRect();
-}
-
-QRect DesktopScreen::MonitorAt(const QRect& window) const {
-    QScreen* screen = ScreenOf(window);
-    return screen ? screen->geometry() : QRect();
-}
-
-std::vector<MonitorArea> DesktopScreen::Monitors() const {
-    std::vector<MonitorArea> monitors;
-    QScreen* primary = QGuiApplication::primaryScreen();
-    const auto add = [&monitors](const QScreen* screen) {
-        monitors.push_back({ToTRect(screen->geometry()), ToTRect(screen->availableGeometry())});
-    };
-    if (primary) add(primary);
-    for (QScreen* screen : QGuiApplication::screens())
-        if (screen != primary) add(screen);
-    return monitors;
-}
-
 QPoint DesktopScreen::CursorPos() const {
     return QCursor::pos();
 }
@@ -113,6 +146,7 @@ void DesktopScreen::SetCursorPos(const QPoint& position) {
 }
 
 void DesktopScreen::CopyScreen(const QRect& area, QImage& target, const QPoint& at) {
+    if (pixels_) return pixels_->Copy(area, target, at);
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect desktop = screen->virtualGeometry();
@@ -135,13 +169,26 @@ void DesktopScreen::CopyScreen(const QRect& area, QImage& target, const QPoint& 
 QImage DesktopScreen::GrabScreen(const QRect& area, QRgb background) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     // Within the screen the X server writes the picture into memory it shares with us.
-    if (x11Capture_ && screen && screen->virtualGeometry().contains(area)) {
+    if (!pixels_ && x11Capture_ && screen && screen->virtualGeometry().contains(area)) {
         QImage picture = x11Capture_->Grab(area);
         if (!picture.isNull()) return picture;
     }
     return ScreenServices::GrabScreen(area, background);
 }
 
+bool DesktopScreen::RefreshScreen() {
+    return pixels_ ? pixels_->Refresh() : true;
+}
+
+QString DesktopScreen::ScreenProblem() const {
+    return pixels_ ? pixels_->Problem() : QString();
+}
+
 QString DesktopScreen::DecimalSeparator() const {
     return QLocale::system().decimalPoint();
+}
+
+bool DesktopScreen::CompositingActive() const {
+    // Off X11 (a Wayland session) the compositor is the display server itself.
+    return X11CompositorRunning().value_or(true);
 }

@@ -1,5 +1,6 @@
-// What the program asks of the desktop: the primary screen's metrics, work areas, the pointer and
-// the screen's pixels. One interface, so that tests can stand a synthetic desktop behind it.
+// What the program asks of the desktop: its monitors with their metrics and work areas, the
+// pointer and the screen's pixels. One interface, so that tests can stand a synthetic desktop
+// behind it.
 #pragma once
 
 #include "RulerRules.h"
@@ -10,25 +11,32 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QString>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class QScreen;
+class ScreenPixels;
 class X11ScreenCapture;
+
+// One monitor as the window system reports it.
+struct MonitorInfo {
+    QString name;   // the output's name ("DP-1"), the same from run to run; may be empty
+    QRect geometry; // screen coordinates
+    QRect workArea; // the geometry less panels and docks
+    DisplayMetrics metrics;
+    bool primary = false;
+
+    bool operator==(const MonitorInfo&) const = default;
+};
 
 class ScreenServices {
 public:
     virtual ~ScreenServices() = default;
 
-    // Size in pixels and millimetres, logical pixels per inch, of the primary screen.
-    virtual DisplayMetrics PrimaryMetrics() const = 0;
-    virtual QSize PrimarySize() const = 0;
-    // The work area and the whole area of the monitor that holds most of `window`.
-    virtual QRect WorkAreaAt(const QRect& window) const = 0;
-    virtual QRect MonitorAt(const QRect& window) const = 0;
-    // Every monitor with its work area, the primary one first.
-    virtual std::vector<MonitorArea> Monitors() const = 0;
+    // Every monitor of the desktop. Never empty while a display is there.
+    virtual std::vector<MonitorInfo> Monitors() const = 0;
     // Called after a monitor was added, removed, moved or resized.
     std::function<void()> MonitorsChanged;
 
@@ -41,32 +49,55 @@ public:
     // A picture (RGB32) of `area`, for freezing a whole monitor: pixels beyond the screen are
     // `background`. A backend may hand over the pixels where it read them, without a copy.
     virtual QImage GrabScreen(const QRect& area, QRgb background);
+    // Makes the next copies show the screen as it is now rather than a frame from a moment ago,
+    // for a freeze. False when the screen could not be read.
+    virtual bool RefreshScreen() { return true; }
+    // Empty while the screen's pixels can be read; otherwise what the user is told.
+    virtual QString ScreenProblem() const { return {}; }
 
     // The decimal separator of the user's locale.
     virtual QString DecimalSeparator() const = 0;
+
+    // Whether a compositing manager runs, without which window opacity shows no effect.
+    virtual bool CompositingActive() const = 0;
+
+    // Derived from Monitors().
+    // The monitors as the placement rules see them, the primary one first.
+    std::vector<MonitorArea> MonitorAreas() const;
+    MonitorInfo PrimaryMonitor() const;
+    // The monitor that holds most of `window`; the nearest one when none holds any of it.
+    MonitorInfo MonitorOf(const QRect& window) const;
+    // The monitor under a screen point; the nearest one when the point lies between monitors.
+    MonitorInfo MonitorUnder(const QPoint& point) const;
+    DisplayMetrics PrimaryMetrics() const { return PrimaryMonitor().metrics; }
+    QSize PrimarySize() const { return PrimaryMonitor().geometry.size(); }
+    QRect WorkAreaAt(const QRect& window) const { return MonitorOf(window).workArea; }
+    QRect MonitorAt(const QRect& window) const { return MonitorOf(window).geometry; }
 };
 
-// The real desktop, through QScreen and QCursor.
+// The real desktop, through QScreen and QCursor; the screen's pixels through the X server or,
+// where the X server cannot see the whole screen, the way of reading it that the session offers.
 class DesktopScreen final : public ScreenServices {
 public:
     DesktopScreen();
     ~DesktopScreen() override;
-    DisplayMetrics PrimaryMetrics() const override;
-    QSize PrimarySize() const override;
-    QRect WorkAreaAt(const QRect& window) const override;
-    QRect MonitorAt(const QRect& window) const override;
-    std::vector<MonitorArea> Monitors() const override;
+    std::vector<MonitorInfo> Monitors() const override;
     QPoint CursorPos() const override;
     void SetCursorPos(const QPoint& position) override;
     void CopyScreen(const QRect& area, QImage& target, const QPoint& at) override;
     QImage GrabScreen(const QRect& area, QRgb background) override;
+    bool RefreshScreen() override;
+    QString ScreenProblem() const override;
     QString DecimalSeparator() const override;
+    bool CompositingActive() const override;
 
 private:
     void WatchMonitor(QScreen* screen);
     void NotifyMonitorsChanged();
     // Owns the connections to Qt's screen signals, so that they end with this object.
     QObject watcher_;
-    // The X server's pixels, read directly; null off X11, where Qt reads them.
+    // Where X cannot see the whole screen (XWayland), the way of reading it; null on plain X11.
+    std::unique_ptr<ScreenPixels> pixels_;
+    // The X server's pixels, read directly through shared memory; null off X11.
     std::unique_ptr<X11ScreenCapture> x11Capture_;
 };

@@ -11,6 +11,8 @@ add_library(tessery_platform STATIC
     FormWindow.h
     Pictures.cpp
     ScreenServices.cpp
+    WindowSystem.cpp
+    X11Desktop.cpp
     X11ScreenCapture.cpp
     X11Sync.cpp
 )
@@ -21,3 +23,4 @@ pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig freetype2)
 target_link_libraries(tessery_platform PUBLIC tessery_core tessery_store Qt6::Widgets PkgConfig::XCB
     PRIVATE PkgConfig::FONTCONFIG)
 target_compile_options(tessery_platform PRIVATE -Wall -Wextra)
+include(wayland.cmake)

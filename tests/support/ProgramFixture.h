@@ -17,13 +17,12 @@
 
 class ProgramFixture : public ::testing::Test {
 protected:
-    // Writes "Options.ini" with `options` (when given) and runs the program's start-up.
+    // Writes "Options.ini" with `options` (when given) and runs the program's start-up, on one
+    // monitor or on the monitors of `layout` within the desktop's picture.
     void Start(std::optional<std::string> options = std::nullopt, int screenWidth = 1024,
-               int screenHeight = 768);
+               int screenHeight = 768, std::vector<MonitorInfo> layout = {});
     void TearDown() override;
 
-    // Monitors for the next Start, the primary first; empty for one monitor of the screen's size.
-    std::vector<MonitorArea> Monitors;
     // Logical pixels per inch of the screen for the next Start.
     double PixelsPerInch = 96;
 

@@ -23,35 +23,7 @@ void SyntheticScreen::CopyScreen(const QRect& area, QImage& target, const QPoint
                             Desktop, ToTRect(area));
 }
 
-std::vector<MonitorArea> SyntheticScreen::Monitors() const {
-    if (!MonitorList.empty()) return MonitorList;
-    return {{ToTRect(Desktop.rect()), ToTRect(WorkArea)}};
-}
-
-namespace {
-
-// The monitor holding most of `window`, the primary one when it overlaps none.
-MonitorArea MonitorOf(const std::vector<MonitorArea>& monitors, const QRect& window) {
-    MonitorArea best = monitors.front();
-    long long bestArea = 0;
-    for (const MonitorArea& monitor : monitors) {
-        const QRect overlap = ToQRect(monitor.Bounds).intersected(window);
-        const long long area =
-            overlap.isEmpty() ? 0 : (long long)overlap.width() * overlap.height();
-        if (area > bestArea) {
-            best = monitor;
-            bestArea = area;
-        }
-    }
-    return best;
-}
-
-} // namespace
-
-QRect SyntheticScreen::WorkAreaAt(const QRect& window) const {
-    return ToQRect(MonitorOf(Monitors(), window).WorkArea);
-}
-
-QRect SyntheticScreen::MonitorAt(const QRect& window) const {
-    return ToQRect(MonitorOf(Monitors(), window).Bounds);
+std::vector<MonitorInfo> SyntheticScreen::Monitors() const {
+    if (!Layout.empty()) return Layout;
+    return {{QStringLiteral("SYNTHETIC-1"), Desktop.rect(), WorkArea, Metrics, true}};
 }

@@ -1,5 +1,5 @@
 // A desktop for in-process tests and benchmarks: a picture for the screen's pixels, a pointer
-// that only moves when told, and metrics given as numbers.
+// that only moves when told, and monitors given as numbers.
 #pragma once
 
 #include "ScreenServices.h"
@@ -10,24 +10,33 @@ public:
     // pattern in which every pixel differs from its neighbours.
     explicit SyntheticScreen(int width = 1024, int height = 768);
 
+    // The whole desktop's pixels, from the screen origin.
     QImage Desktop;
+    // The one monitor over the whole picture, as long as Layout is empty.
     DisplayMetrics Metrics;
     QRect WorkArea;
+    // Several monitors inside the picture, when a test gives them.
+    std::vector<MonitorInfo> Layout;
     QPoint Pointer;
-    // Monitors, the primary first; when empty, one monitor of the desktop's size with WorkArea.
-    std::vector<MonitorArea> MonitorList;
     QString Separator = QStringLiteral(".");
+    bool Compositing = true;
+    // What the desktop says when it does not let the program read the screen; empty when it does.
+    QString Problem;
+    // How often a picture of the screen as it is now was asked for.
+    int Refreshes = 0;
 
     // The pattern's colour at a screen point.
     static QRgb PatternAt(int x, int y);
 
-    DisplayMetrics PrimaryMetrics() const override { return Metrics; }
-    QSize PrimarySize() const override { return Desktop.size(); }
-    QRect WorkAreaAt(const QRect& window) const override;
-    QRect MonitorAt(const QRect& window) const override;
-    std::vector<MonitorArea> Monitors() const override;
+    std::vector<MonitorInfo> Monitors() const override;
     QPoint CursorPos() const override { return Pointer; }
     void SetCursorPos(const QPoint& position) override { Pointer = position; }
     void CopyScreen(const QRect& area, QImage& target, const QPoint& at) override;
+    bool RefreshScreen() override {
+        ++Refreshes;
+        return Problem.isEmpty();
+    }
+    QString ScreenProblem() const override { return Problem; }
     QString DecimalSeparator() const override { return Separator; }
+    bool CompositingActive() const override { return Compositing; }
 };

@@ -2,6 +2,7 @@
 #include "ProgramFixture.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QTest>
 #include <functional>
 #include <ostream>
@@ -105,5 +106,34 @@ INSTANTIATE_TEST_SUITE_P(
                                   QTest::keyClick(&r, more ? Qt::Key_Equal : Qt::Key_Minus);
                               }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TransparencyTest, WithoutACompositorTheSubmenuSaysSoInADisabledFirstLine) {
+    Start();
+    TScreenRuler& ruler = Ruler();
+    ruler.show();
+    const auto open = [&] {
+        ruler.menuTransparency->popup(QPoint(100, 100));
+        const QList<QAction*> items = ruler.menuTransparency->actions();
+        ruler.menuTransparency->hide();
+        return items;
+    };
+    for (const bool compositing : {false, true, false}) {
+        SCOPED_TRACE(compositing ? "with a compositor" : "without a compositor");
+        Desktop().Compositing = compositing;
+        const QList<QAction*> items = open();
+        ASSERT_EQ(items.size(), compositing ? 10 : 11);
+        if (!compositing) {
+            EXPECT_EQ(items[0]->text().toStdString(), "Needs a compositing manager");
+            EXPECT_FALSE(items[0]->isEnabled());
+            EXPECT_FALSE(items[0]->isCheckable());
+        }
+        EXPECT_EQ(items[compositing ? 0 : 1], ruler.menuTransparencyLevels[0]);
+    }
+    // The levels still apply, and the options file keeps the one chosen.
+    ruler.menuTransparencyLevels[4]->trigger();
+    EXPECT_EQ(ruler.Alpha(), LevelAlpha[4]);
+    ruler.close();
+    EXPECT_NE(ReadOptionsFile().find("Transparency=40"), std::string::npos);
+}
 
 } // namespace

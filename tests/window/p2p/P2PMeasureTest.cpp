@@ -158,4 +158,17 @@ TEST_F(P2PMeasureTest, ARightButtonDragDrawsNoLineAndShowsTheCrosshair) {
     EXPECT_EQ(QPoint(overlay.FStartX, overlay.FStartY), QPoint(100, 100));
 }
 
+TEST_F(P2PMeasureTest, AWindowManagerCloseOfTheOverlayEndsTheMeasurementAsFinishingDoes) {
+    StartMeasuring();
+    Overlay().FormMouseDown(100, 100);
+    Overlay().FormMouseMove(true, false, 160, 100);
+    // Alt+F4 or a close button reaches the overlay as a close request.
+    EXPECT_FALSE(Overlay().close());
+    EXPECT_TRUE(RulerBack());
+    EXPECT_EQ(ReadOptionsFile(), ""); // the program runs on: nothing saved yet
+    Ruler().btnP2PClick();
+    EXPECT_TRUE(Measuring());
+    EXPECT_EQ(MagnifierLabel(), "D=0 px");
+}
+
 } // namespace

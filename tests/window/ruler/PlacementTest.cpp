@@ -4,9 +4,9 @@
 
 namespace {
 
-MonitorArea Monitor(int left, int top, int width, int height) {
-    const TRect area{left, top, left + width, top + height};
-    return {area, area};
+MonitorInfo Monitor(int left, int top, int width, int height, bool primary = false) {
+    const QRect area(left, top, width, height);
+    return {{}, area, area, {width, height, width * 0.25, height * 0.25, 96, 96}, primary};
 }
 
 bool Inside(const QRect& window, const TRect& area) {
@@ -17,8 +17,8 @@ class PlacementTest : public ProgramFixture {
 protected:
     // Primary B 1280x1024+0+56 left of A 1920x1080+1280+0, on a desktop 3200 x 1080.
     void StartOnTwoMonitors(std::optional<std::string> options = std::nullopt) {
-        Monitors = {Monitor(0, 56, 1280, 1024), Monitor(1280, 0, 1920, 1080)};
-        Start(options, 3200, 1080);
+        Start(options, 3200, 1080,
+              {Monitor(0, 56, 1280, 1024, true), Monitor(1280, 0, 1920, 1080)});
     }
 };
 
@@ -37,14 +37,15 @@ TEST_F(PlacementTest, FirstPlaceIsInsideTheWorkAreaOnSmallDisplays) {
         SCOPED_TRACE(c.screen.width());
         Start(std::nullopt, c.screen.width(), c.screen.height());
         EXPECT_EQ(Ruler().geometry(), c.expected);
-        EXPECT_TRUE(Inside(Ruler().geometry(), Desktop().Monitors().front().WorkArea));
+        EXPECT_TRUE(Inside(Ruler().geometry(), Desktop().MonitorAreas().front().WorkArea));
         TearDown();
     }
 }
 
 TEST_F(PlacementTest, FirstPlaceKeepsClearOfAPanel) {
-    Monitors = {{{0, 0, 640, 480}, {0, 24, 640, 480}}};
-    Start(std::nullopt, 640, 480);
+    MonitorInfo monitor = Monitor(0, 0, 640, 480, true);
+    monitor.workArea = QRect(0, 24, 640, 456);
+    Start(std::nullopt, 640, 480, {monitor});
     EXPECT_EQ(Ruler().geometry(), QRect(70, 24, 500, 100));
 }
 
@@ -87,11 +88,11 @@ TEST_F(PlacementTest, UnpluggedMonitorUnderTheRulerBringsItBack) {
     ASSERT_EQ(Ruler().geometry(), QRect(2600, 300, 500, 100));
 
     // The secondary monitor moves further right: the ruler still stands on it.
-    Desktop().MonitorList = {Monitor(0, 56, 1280, 1024), Monitor(1380, 0, 1920, 1080)};
+    Desktop().Layout = {Monitor(0, 56, 1280, 1024, true), Monitor(1380, 0, 1920, 1080)};
     Desktop().MonitorsChanged();
     EXPECT_EQ(Ruler().geometry(), QRect(2600, 300, 500, 100));
 
-    Desktop().MonitorList = {Monitor(0, 56, 1280, 1024)};
+    Desktop().Layout = {Monitor(0, 56, 1280, 1024, true)};
     Desktop().MonitorsChanged();
     EXPECT_EQ(Ruler().geometry(), QRect(780, 300, 500, 100));
 }

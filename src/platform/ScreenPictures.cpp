@@ -1,0 +1,34 @@
+#include "ScreenPictures.h"
+
+#include <algorithm>
+
+void CopyFromPictures(const std::vector<MonitorPicture>& monitors, const QRect& area,
+                      QImage& target, const QPoint& at) {
+    const QRect targetRect(at, area.size());
+    const QRect writable = targetRect.intersected(target.rect());
+    if (writable.isEmpty()) return;
+    const QRect wanted = writable.translated(area.topLeft() - at);
+    for (const MonitorPicture& monitor : monitors) {
+        const QImage& picture = monitor.Picture;
+        if (monitor.Area.isEmpty() || picture.isNull() ||
+            picture.format() != QImage::Format_RGB32)
+            continue;
+        const QRect part = wanted.intersected(monitor.Area);
+        if (part.isEmpty()) continue;
+        const int w = monitor.Area.width(), h = monitor.Area.height();
+        const bool sameScale = picture.width() == w && picture.height() == h;
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            const int py = PicturePixel(y - monitor.Area.y(), h, picture.height());
+            const auto* from = reinterpret_cast<const QRgb*>(picture.constScanLine(py));
+            auto* to = reinterpret_cast<QRgb*>(target.scanLine(y - area.y() + at.y()));
+            const int toX = part.left() - area.x() + at.x();
+            const int fromX = part.left() - monitor.Area.x();
+            if (sameScale) {
+                std::copy_n(from + fromX, part.width(), to + toX);
+                continue;
+            }
+            for (int i = 0; i < part.width(); ++i)
+                to[toX + i] = from[PicturePixel(fromX + i, w, picture.width())];
+        }
+    }
+}

@@ -1,0 +1,26 @@
+// Pictures of the monitors taken by the compositor, and the one mapping between their pixels and
+// the X screen's coordinates. A monitor at scale 2 gives a picture with twice the pixels of its
+// area each way; the program measures in X pixels, so each X pixel reads one picture pixel.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <vector>
+
+struct MonitorPicture {
+    // Where the monitor stands, in X screen coordinates.
+    QRect Area;
+    // What it showed, in the compositor's pixels (Format_RGB32).
+    QImage Picture;
+};
+
+// The picture pixel that shows the X pixel `x` of a monitor `areaSide` pixels long whose picture
+// is `pictureSide` pixels long: the first of the block of picture pixels that the X pixel covers.
+inline int PicturePixel(int x, int areaSide, int pictureSide) {
+    return int((long long)x * pictureSide / areaSide);
+}
+
+// Copies `area` (X screen coordinates) from the monitors' pictures into `target` with the area's
+// top-left at `at`. Pixels that no picture shows leave the target as it was.
+void CopyFromPictures(const std::vector<MonitorPicture>& monitors, const QRect& area,
+                      QImage& target, const QPoint& at);

@@ -1,0 +1,365 @@
+#include "WlrScreencopy.h"
+
+#include "wlr-screencopy-unstable-v1-client-protocol.h"
+#include "xdg-output-unstable-v1-client-protocol.h"
+
+#include <QSocketNotifier>
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <wayland-client.h>
+
+namespace {
+
+// The magnifier reads several times a second while it is up; a second without a read ends the
+// stream, so an idle ruler costs the compositor nothing.
+constexpr int StreamIdleMs = 1000;
+// A freeze waits this long at most for the compositor's next frame.
+constexpr int CaptureTimeoutMs = 2000;
+
+// A piece of shared memory that the compositor copies a frame into.
+struct ShmBuffer {
+    ~ShmBuffer() { Release(); }
+    bool Fits(uint32_t f, int w, int h, int s) const {
+        return buffer && format == f && width == w && height == h && stride == s;
+    }
+    bool Make(wl_shm* shm, uint32_t f, int w, int h, int s) {
+        Release();
+        size = size_t(s) * size_t(h);
+        const int fd = memfd_create("tessery-screen", MFD_CLOEXEC);
+        if (fd < 0) return false;
+        if (ftruncate(fd, off_t(size)) != 0) {
+            close(fd);
+            return false;
+        }
+        void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (mapped == MAP_FAILED) {
+            close(fd);
+            return false;
+        }
+        data = static_cast<uchar*>(mapped);
+        wl_shm_pool* pool = wl_shm_create_pool(shm, fd, int32_t(size));
+        buffer = wl_shm_pool_create_buffer(pool, 0, w, h, s, f);
+        wl_shm_pool_destroy(pool);
+        close(fd);
+        format = f, width = w, height = h, stride = s;
+        return buffer != nullptr;
+    }
+    void Release() {
+        if (buffer) wl_buffer_destroy(buffer);
+        if (data) munmap(data, size);
+        buffer = nullptr;
+        data = nullptr;
+    }
+
+    wl_buffer* buffer = nullptr;
+    uchar* data = nullptr;
+    size_t size = 0;
+    uint32_t format = 0;
+    int width = 0, height = 0, stride = 0;
+};
+
+// Whether a shared-memory format can become a Format_RGB32 picture, and whether red and blue
+// change places on the way.
+bool Readable(uint32_t format, bool* swapRedBlue) {
+    switch (format) {
+    case WL_SHM_FORMAT_XRGB8888:
+    case WL_SHM_FORMAT_ARGB8888:
+        *swapRedBlue = false;
+        return true;
+    case WL_SHM_FORMAT_XBGR8888:
+    case WL_SHM_FORMAT_ABGR8888:
+        *swapRedBlue = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+struct WlrScreencopy::Output {
+    WlrScreencopy* owner = nullptr;
+    uint32_t name = 0;
+    wl_output* output = nullptr;
+    zxdg_output_v1* xdgOutput = nullptr;
+    QRect area;
+    // One capture for the magnifier's stream and one for a freeze can run at once.
+    std::unique_ptr<Capture> stream, snapshot;
+    ShmBuffer streamBuffer, snapshotBuffer;
+    QImage picture;
+    bool failed = false;
+};
+
+struct WlrScreencopy::Capture {
+    Output* output = nullptr;
+    bool stream = false;
+    zwlr_screencopy_frame_v1* frame = nullptr;
+    uint32_t format = 0;
+    int width = 0, height = 0, stride = 0;
+    bool offered = false, requested = false, yInvert = false;
+    bool finished = false;
+    ~Capture() {
+        if (frame) zwlr_screencopy_frame_v1_destroy(frame);
+    }
+};
+
+struct WlrListeners {
+    static void Global(void* data, wl_registry* registry, uint32_t name, const char* interface,
+                       uint32_t version) {
+        auto* self = static_cast<WlrScreencopy*>(data);
+        const std::string_view which(interface);
+        if (which == wl_shm_interface.name) {
+            self->shm_ = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
+        } else if (which == wl_output_interface.name) {
+            auto output = std::make_unique<WlrScreencopy::Output>();
+            output->owner = self;
+            output->name = name;
+            output->output = static_cast<wl_output*>(
+                wl_registry_bind(registry, name, &wl_output_interface, 1));
+            self->outputs_.push_back(std::move(output));
+        } else if (which == zxdg_output_manager_v1_interface.name) {
+            self->xdgOutputs_ = static_cast<zxdg_output_manager_v1*>(wl_registry_bind(
+                registry, name, &zxdg_output_manager_v1_interface, std::min(version, 2u)));
+        } else if (which == zwlr_screencopy_manager_v1_interface.name) {
+            self->managerVersion_ = std::min(version, 3u);
+            self->manager_ = static_cast<zwlr_screencopy_manager_v1*>(wl_registry_bind(
+                registry, name, &zwlr_screencopy_manager_v1_interface, self->managerVersion_));
+        }
+    }
+    static void GlobalRemove(void* data, wl_registry*, uint32_t name) {
+        auto* self = static_cast<WlrScreencopy*>(data);
+        std::erase_if(self->outputs_, [name](const auto& o) { return o->name == name; });
+    }
+
+    static void LogicalPosition(void* data, zxdg_output_v1*, int32_t x, int32_t y) {
+        static_cast<WlrScreencopy::Output*>(data)->area.moveTopLeft({x, y});
+    }
+    static void LogicalSize(void* data, zxdg_output_v1*, int32_t w, int32_t h) {
+        static_cast<WlrScreencopy::Output*>(data)->area.setSize({w, h});
+    }
+    static void XdgDone(void*, zxdg_output_v1*) {}
+    static void XdgName(void*, zxdg_output_v1*, const char*) {}
+    static void XdgDescription(void*, zxdg_output_v1*, const char*) {}
+
+    static void Buffer(void* data, zwlr_screencopy_frame_v1*, uint32_t format, uint32_t width,
+                       uint32_t height, uint32_t stride) {
+        auto* capture = static_cast<WlrScreencopy::Capture*>(data);
+        bool swap = false;
+        if (capture->offered || !Readable(format, &swap)) return;
+        capture->offered = true;
+        capture->format = format;
+        capture->width = int(width);
+        capture->height = int(height);
+        capture->stride = int(stride);
+        // Before version 3 the shared-memory offer is the only one: copy at once.
+        if (capture->output->owner->managerVersion_ < 3) Request(capture);
+    }
+    static void BufferDone(void* data, zwlr_screencopy_frame_v1*) {
+        Request(static_cast<WlrScreencopy::Capture*>(data));
+    }
+    static void Request(WlrScreencopy::Capture* capture) {
+        if (capture->requested) return;
+        capture->requested = true;
+        WlrScreencopy::Output& output = *capture->output;
+        WlrScreencopy* self = output.owner;
+        ShmBuffer& buffer = capture->stream ? output.streamBuffer : output.snapshotBuffer;
+        if (!capture->offered ||
+            (!buffer.Fits(capture->format, capture->width, capture->height, capture->stride) &&
+             !buffer.Make(self->shm_, capture->format, capture->width, capture->height,
+                          capture->stride)))
+            return self->CaptureDone(*capture, false);
+        if (capture->stream && self->managerVersion_ >= 2)
+            zwlr_screencopy_frame_v1_copy_with_damage(capture->frame, buffer.buffer);
+        else
+            zwlr_screencopy_frame_v1_copy(capture->frame, buffer.buffer);
+    }
+    static void Flags(void* data, zwlr_screencopy_frame_v1*, uint32_t flags) {
+        static_cast<WlrScreencopy::Capture*>(data)->yInvert =
+            flags & ZWLR_SCREENCOPY_FRAME_V1_FLAGS_Y_INVERT;
+    }
+    static void Ready(void* data, zwlr_screencopy_frame_v1*, uint32_t, uint32_t, uint32_t) {
+        auto* capture = static_cast<WlrScreencopy::Capture*>(data);
+        capture->output->owner->CaptureDone(*capture, true);
+    }
+    static void Failed(void* data, zwlr_screencopy_frame_v1*) {
+        auto* capture = static_cast<WlrScreencopy::Capture*>(data);
+        capture->output->owner->CaptureDone(*capture, false);
+    }
+    static void Damage(void*, zwlr_screencopy_frame_v1*, uint32_t, uint32_t, uint32_t, uint32_t) {}
+    static void Dmabuf(void*, zwlr_screencopy_frame_v1*, uint32_t, uint32_t, uint32_t) {}
+};
+
+namespace {
+
+const wl_registry_listener RegistryListener{WlrListeners::Global, WlrListeners::GlobalRemove};
+const zxdg_output_v1_listener XdgOutputListener{
+    WlrListeners::LogicalPosition, WlrListeners::LogicalSize, WlrListeners::XdgDone,
+    WlrListeners::XdgName, WlrListeners::XdgDescription};
+const zwlr_screencopy_frame_v1_listener FrameListener{
+    WlrListeners::Buffer, WlrListeners::Flags,  WlrListeners::Ready,     WlrListeners::Failed,
+    WlrListeners::Damage, WlrListeners::Dmabuf, WlrListeners::BufferDone};
+
+} // namespace
+
+std::unique_ptr<WlrScreencopy> WlrScreencopy::Connect() {
+    std::unique_ptr<WlrScreencopy> self(new WlrScreencopy);
+    if (!self->Setup()) return nullptr;
+    return self;
+}
+
+bool WlrScreencopy::Setup() {
+    display_ = wl_display_connect(nullptr);
+    if (!display_) return false;
+    registry_ = wl_display_get_registry(display_);
+    wl_registry_add_listener(registry_, &RegistryListener, this);
+    if (wl_display_roundtrip(display_) < 0 || !shm_ || !manager_ || outputs_.empty())
+        return false;
+    for (auto& output : outputs_) {
+        if (!xdgOutputs_) continue;
+        output->xdgOutput = zxdg_output_manager_v1_get_xdg_output(xdgOutputs_, output->output);
+        zxdg_output_v1_add_listener(output->xdgOutput, &XdgOutputListener, output.get());
+    }
+    if (wl_display_roundtrip(display_) < 0) return false;
+    notifier_ = std::make_unique<QSocketNotifier>(wl_display_get_fd(display_),
+                                                  QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
+                     [this] { DispatchEvents(0); });
+    return true;
+}
+
+WlrScreencopy::~WlrScreencopy() {
+    notifier_.reset();
+    for (auto& output : outputs_) {
+        output->stream.reset();
+        output->snapshot.reset();
+        output->streamBuffer.Release();
+        output->snapshotBuffer.Release();
+        if (output->xdgOutput) zxdg_output_v1_destroy(output->xdgOutput);
+        if (output->output) wl_output_destroy(output->output);
+    }
+    outputs_.clear();
+    if (manager_) zwlr_screencopy_manager_v1_destroy(manager_);
+    if (xdgOutputs_) zxdg_output_manager_v1_destroy(xdgOutputs_);
+    if (shm_) wl_shm_destroy(shm_);
+    if (registry_) wl_registry_destroy(registry_);
+    if (display_) wl_display_disconnect(display_);
+}
+
+std::vector<QRect> WlrScreencopy::OutputAreas() const {
+    std::vector<QRect> areas;
+    for (const auto& output : outputs_) areas.push_back(output->area);
+    return areas;
+}
+
+void WlrScreencopy::StartCapture(Output& output, bool stream) {
+    auto capture = std::make_unique<Capture>();
+    capture->output = &output;
+    capture->stream = stream;
+    capture->frame = zwlr_screencopy_manager_v1_capture_output(manager_, 0, output.output);
+    zwlr_screencopy_frame_v1_add_listener(capture->frame, &FrameListener, capture.get());
+    (stream ? output.stream : output.snapshot) = std::move(capture);
+    wl_display_flush(display_);
+}
+
+void WlrScreencopy::CaptureDone(Capture& capture, bool ok) {
+    if (capture.finished) return;
+    capture.finished = true;
+    Output& output = *capture.output;
+    output.failed = !ok;
+    if (ok) {
+        const ShmBuffer& buffer = capture.stream ? output.streamBuffer : output.snapshotBuffer;
+        bool swap = false;
+        Readable(buffer.format, &swap);
+        QImage& picture = output.picture;
+        if (picture.size() != QSize(buffer.width, buffer.height) ||
+            picture.format() != QImage::Format_RGB32)
+            picture = QImage(buffer.width, buffer.height, QImage::Format_RGB32);
+        for (int y = 0; y < buffer.height; ++y) {
+            const int row = capture.yInvert ? buffer.height - 1 - y : y;
+            const auto* from = reinterpret_cast<const uint32_t*>(buffer.data + row * buffer.stride);
+            auto* to = reinterpret_cast<uint32_t*>(picture.scanLine(y));
+            // The fourth byte is undefined in the X formats: opaque it is.
+            if (swap)
+                for (int x = 0; x < buffer.width; ++x) {
+                    const uint32_t p = from[x];
+                    to[x] = 0xFF000000u | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+                }
+            else
+                for (int x = 0; x < buffer.width; ++x) to[x] = 0xFF000000u | from[x];
+        }
+    }
+    pictures_.clear();
+    for (const auto& o : outputs_) pictures_.push_back({o->area, o->picture});
+    // The next frame of the stream is asked for when this one is in, while the magnifier reads.
+    if (capture.stream && ok && Streaming()) {
+        QMetaObject::invokeMethod(
+            notifier_.get(),
+            [this, name = output.name] {
+                for (auto& o : outputs_)
+                    if (o->name == name && Streaming() && o->stream && o->stream->finished)
+                        StartCapture(*o, true);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+bool WlrScreencopy::Streaming() const {
+    return lastRead_.isValid() && lastRead_.elapsed() < StreamIdleMs;
+}
+
+bool WlrScreencopy::DispatchEvents(int timeoutMs) {
+    while (wl_display_prepare_read(display_) != 0)
+        if (wl_display_dispatch_pending(display_) < 0) return false;
+    wl_display_flush(display_);
+    pollfd fd{wl_display_get_fd(display_), POLLIN, 0};
+    const int ready = poll(&fd, 1, timeoutMs);
+    if (ready <= 0) {
+        wl_display_cancel_read(display_);
+        return ready == 0 || errno == EINTR;
+    }
+    if (wl_display_read_events(display_) < 0) return false;
+    return wl_display_dispatch_pending(display_) >= 0;
+}
+
+bool WlrScreencopy::WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        const int left = timeoutMs - int(clock.elapsed());
+        if (left <= 0 || !DispatchEvents(left)) return false;
+    }
+    return true;
+}
+
+bool WlrScreencopy::Refresh() {
+    if (outputs_.empty()) return false;
+    for (auto& output : outputs_) StartCapture(*output, false);
+    const bool arrived = WaitUntil(
+        [this] {
+            for (const auto& o : outputs_)
+                if (!o->snapshot || !o->snapshot->finished) return false;
+            return true;
+        },
+        CaptureTimeoutMs);
+    bool ok = arrived;
+    for (auto& output : outputs_) {
+        ok = ok && !output->failed;
+        output->snapshot.reset();
+    }
+    return ok;
+}
+
+void WlrScreencopy::Copy(const QRect& area, QImage& target, const QPoint& at) {
+    const bool wasStreaming = Streaming();
+    lastRead_.start();
+    bool havePictures = !pictures_.empty();
+    for (const auto& output : outputs_) havePictures = havePictures && !output->picture.isNull();
+    if (!havePictures) Refresh();
+    if (!wasStreaming)
+        for (auto& output : outputs_)
+            if (!output->stream || output->stream->finished) StartCapture(*output, true);
+    CopyFromPictures(pictures_, area, target, at);
+}

@@ -1,0 +1,209 @@
+"""The ruler in a headless sway session: through XWayland, reading the Wayland-drawn screen.
+
+Each test runs its own sway (see wayland.py) as an ordinary user, with XWayland, a solid
+background and a bar along the top drawn by a Wayland client, and a fresh copy of the program.
+"""
+
+import os
+import shutil
+import tempfile
+import unittest
+
+import harness
+from harness import RED, not_xor, poll
+from wayland import BACKGROUND, OUTPUT_H, OUTPUT_W, SwayProgram, SwaySession
+
+RULER = (390, 350, 500, 100)
+MAGNIFIER_SIZE = (206, 300)
+P2P_BUTTON = (70, 50)
+
+
+def options(left, top, magnifier):
+    return (f"[Options]\nLeft={left}\nTop={top}\nShowMagnifier={int(magnifier)}\n"
+            "AlwaysOnTop=1\n")
+
+
+class SwayTest(unittest.TestCase):
+    xwayland = True
+
+    def setUp(self):
+        if not harness.PROGRAM:
+            raise AssertionError("no executable given")
+        self.workdir = tempfile.mkdtemp(prefix="tessery-wayland-")
+        self.addCleanup(shutil.rmtree, self.workdir, ignore_errors=True)
+        self.sway = SwaySession(self.workdir, xwayland=self.xwayland)
+        self.addCleanup(self.sway.stop)
+        self.sway.start()
+
+    def start_program(self, opts, **env):
+        self.program = SwayProgram(self.sway, harness.PROGRAM, opts)
+        self.program.start(**env)
+
+    def ruler(self):
+        """The ruler's X window and geometry once it is viewable at the ruler's size."""
+        def found():
+            self.program.ended()
+            windows = self.sway.x_windows("Tessery Screen Ruler")
+            for window in windows:
+                g = self.sway.x_geometry(window)
+                if g and g[4] and g[2:4] == RULER[2:]:
+                    return window, g[:4]
+            return None
+        return poll(found, "the ruler through XWayland", details=self.program.details)
+
+    def magnifier(self):
+        window, g = poll(
+            lambda: self.program.ended() or self.sway.x_window_of_size(*MAGNIFIER_SIZE),
+            "the magnifier", details=self.program.details)
+        return window, g[:4]
+
+    def wait_for_picture(self, check, what):
+        last = []
+
+        def attempt():
+            image = self.sway.screenshot()
+            last[:] = check(image)
+            return image if not last else None
+        return poll(attempt, what,
+                    details=lambda: "; mismatches: " + "; ".join(last[:12]) +
+                    self.program.details())
+
+
+class ThroughXWayland(SwayTest):
+
+    def test_the_ruler_floats_at_its_own_size(self):
+        self.start_program(options(RULER[0], RULER[1], False))
+        window, geometry = self.ruler()
+
+        def floating():
+            rulers = [(node, f) for node, f in self.sway.views() if node.get("window") == window]
+            return rulers and rulers[0][1] and rulers[0]
+        node, _ = poll(floating, "sway to float the ruler", details=self.program.details)
+        rect = node["rect"]
+        self.assertEqual((rect["x"], rect["y"], rect["width"], rect["height"]), geometry)
+        self.assertEqual(geometry[2:], RULER[2:])
+
+    def test_the_magnifier_shows_the_wayland_drawn_background_beside_an_edge_five_fold(self):
+        self.start_program(options(RULER[0], RULER[1], True))
+        _, (left, top, _, _) = self.ruler()
+        self.sway.pointer_to(left + 250, top + 5)
+        _, (mx, my, _, _) = self.magnifier()
+
+        def five_fold(image):
+            bad = []
+            for r in range(30):
+                for c in range(40):
+                    wanted = not_xor(RED, BACKGROUND) if c == 20 else BACKGROUND
+                    block = {image(mx + 3 + 5 * c + dx, my + 3 + 5 * r + dy)
+                             for dx in range(5) for dy in range(5)}
+                    if block != {wanted}:
+                        bad.append(f"picture ({c},{r}) is {block}, not {wanted}")
+            return bad
+        image = self.wait_for_picture(five_fold, "the magnifier to show the background")
+        # Below the edge the picture shows the ruler itself, not the background.
+        self.assertNotEqual(image(mx + 3 + 5 * 10, my + 3 + 5 * 35), BACKGROUND)
+
+    def test_the_freeze_equals_the_screen_before_and_the_ruler_comes_back_in_place(self):
+        self.start_program(options(RULER[0], RULER[1], False))
+        window, ruler = self.ruler()
+        button = (ruler[0] + P2P_BUTTON[0], ruler[1] + P2P_BUTTON[1])
+        self.sway.pointer_to(*button)
+        before = self.sway.screenshot()
+        self.sway.press()
+        self.sway.release()
+        poll(lambda: self.program.ended() or self.sway.x_window_of_size(OUTPUT_W, OUTPUT_H),
+             "the overlay", details=self.program.details)
+        _, (mx, my, mw, mh) = self.magnifier()
+
+        def inside(x, y, rect):
+            return rect[0] <= x < rect[0] + rect[2] and rect[1] <= y < rect[1] + rect[3]
+        # The compositor draws its own pointer into its pictures: left out, wherever it stands.
+        pointer_box = (640 - 32, 400 - 32, 64, 64)
+
+        def frozen(image):
+            bad = []
+            for y in range(0, OUTPUT_H, 2):
+                for x in range(0, OUTPUT_W, 2):
+                    if inside(x, y, (mx, my, mw, mh)) or inside(x, y, pointer_box):
+                        continue
+                    wanted = BACKGROUND if inside(x, y, ruler) else before(x, y)
+                    if image(x, y) != wanted:
+                        bad.append(f"({x},{y}) is {image(x, y)}, not {wanted}")
+            return bad
+        self.wait_for_picture(frozen, "the frozen screen")
+
+        self.sway.pointer_to(300, 500)
+        self.sway.press()
+        for x in range(350, 650, 50):
+            self.sway.pointer_to(x, 500)
+        self.sway.release()
+        poll(lambda: not self.sway.x_window_of_size(OUTPUT_W, OUTPUT_H), "the overlay to go",
+             details=self.program.details)
+
+        def back():
+            g = self.sway.x_geometry(window)
+            return g and g[4] and g
+        self.assertEqual(poll(back, "the ruler back", details=self.program.details)[:4], ruler)
+        node = [n for n, _ in self.sway.views() if n.get("window") == window][0]
+        rect = node["rect"]
+        self.assertEqual((rect["x"], rect["y"], rect["width"], rect["height"]), ruler)
+
+    def test_without_a_way_to_read_the_screen_the_user_is_told(self):
+        # No compositor at this socket and no session bus: neither screen copy nor portal.
+        self.start_program(options(RULER[0], RULER[1], True), WAYLAND_DISPLAY="wayland-absent",
+                           DBUS_SESSION_BUS_ADDRESS="unix:path=" +
+                           os.path.join(self.workdir, "no-bus"))
+        window, ruler = self.ruler()
+        self.sway.pointer_to(ruler[0] + 250, ruler[1] + 5)
+        _, (mx, my, _, _) = self.magnifier()
+
+        def notice(image):
+            # The line along the foot of the picture: silver with dark letters.
+            row = [image(mx + x, my + 195) for x in range(3, 203)]
+            silver = sum(1 for p in row if p == (0xC0, 0xC0, 0xC0))
+            dark = sum(1 for p in row if max(p) < 96)
+            return [] if silver > 100 and dark > 5 else [f"{silver} silver, {dark} dark"]
+        self.wait_for_picture(notice, "the line in the magnifier")
+
+        self.sway.pointer_to(ruler[0] + P2P_BUTTON[0], ruler[1] + P2P_BUTTON[1])
+        self.sway.press()
+        self.sway.release()
+
+        def message():
+            self.program.ended()
+            for w in self.sway.x_windows("Tessery Screen Ruler"):
+                kind = self.sway.run("xprop", "-id", str(w), "_NET_WM_WINDOW_TYPE", check=False)
+                if w != window and "_NET_WM_WINDOW_TYPE_DIALOG" in kind:
+                    return w
+            return None
+        poll(message, "the message", details=self.program.details)
+        self.assertIsNone(self.sway.x_window_of_size(OUTPUT_W, OUTPUT_H),
+                          "the message comes before the freeze")
+        self.sway.key("Return")
+        poll(lambda: self.program.ended() or self.sway.x_window_of_size(OUTPUT_W, OUTPUT_H),
+             "the overlay after the message", details=self.program.details)
+
+
+class WithoutXWayland(SwayTest):
+    xwayland = False
+
+    def test_a_native_session_says_in_one_message_what_will_not_work(self):
+        self.start_program(options(RULER[0], RULER[1], False))
+
+        def windows():
+            self.program.ended()
+            return [n for n, _ in self.sway.views() if n.get("name") == "Tessery Screen Ruler"]
+        first = poll(windows, "the program's first window", details=self.program.details)
+        self.assertEqual(len(first), 1)
+        self.assertEqual(first[0].get("shell"), "xdg_shell")
+
+        def dismissed():
+            # Return closes the message once it has the keyboard; until then, press it again.
+            self.sway.run("wtype", "-k", "Return")
+            return [n for n in windows() if n.get("id") != first[0].get("id")]
+        poll(dismissed, "the ruler after the message", interval=0.5,
+             details=self.program.details)
+
+
+if __name__ == "__main__":
+    harness.main()

@@ -1,0 +1,264 @@
+"""A headless Wayland session for end-to-end tests: sway with XWayland, run as an ordinary user.
+
+Wayland compositors refuse to run as root, so when the tests run as root the session belongs to
+a user of its own (made here when missing). The session runs inside dbus-run-session, with
+WLR_BACKENDS=headless and the pixman renderer, one 1280 x 800 output on a solid background and a
+bar along the top that a Wayland client (swaybar) draws. Screenshots come from grim; X windows
+are read, and the pointer and keys driven, through XWayland (XTEST): with no input device the
+seat offers no pointer, so sway's own cursor commands reach no client.
+"""
+
+import glob
+import json
+import os
+import pwd
+import shutil
+import subprocess
+
+from harness import TIMEOUT, Image, poll
+
+USER = "tessery-e2e"
+OUTPUT_W, OUTPUT_H = 1280, 800
+BACKGROUND = (0x33, 0x66, 0x99)
+BAR_RGB = (0x22, 0x22, 0x22)
+WM_CLASS = "tessery-ruler"
+
+
+def session_user():
+    """The user the session runs as: this one, unless it is root."""
+    if os.getuid() != 0:
+        return pwd.getpwuid(os.getuid())
+    try:
+        return pwd.getpwnam(USER)
+    except KeyError:
+        subprocess.run(["useradd", "--create-home", "--shell", "/bin/sh", USER], check=True,
+                       capture_output=True, timeout=TIMEOUT)
+        return pwd.getpwnam(USER)
+
+
+class SwaySession:
+    """sway on a headless output, XWayland enabled (or not), inside dbus-run-session."""
+
+    def __init__(self, workdir, xwayland=True):
+        self.workdir = workdir
+        self.xwayland = xwayland
+        self.user = session_user()
+        self.runtime = os.path.join(workdir, "run")
+        self.processes = []
+        self.display = None
+        self.swaysock = None
+        self.wayland_display = None
+
+    # --- running as the session's user --------------------------------------------------
+
+    def own(self, path):
+        if os.getuid() == 0:
+            os.chown(path, self.user.pw_uid, self.user.pw_gid)
+
+    def as_user(self, args):
+        if os.getuid() == 0:
+            return ["runuser", "-u", self.user.pw_name, "--"] + list(args)
+        return list(args)
+
+    def env(self, **extra):
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.workdir,
+               "XDG_RUNTIME_DIR": self.runtime, "LC_ALL": "C.UTF-8",
+               "XDG_CONFIG_HOME": os.path.join(self.workdir, "config"),
+               "XDG_CACHE_HOME": os.path.join(self.workdir, "cache")}
+        if self.wayland_display:
+            env["WAYLAND_DISPLAY"] = self.wayland_display
+        if self.swaysock:
+            env["SWAYSOCK"] = self.swaysock
+        if self.display:
+            env["DISPLAY"] = self.display
+        if os.path.exists(os.path.join(self.workdir, "bus")):
+            env["DBUS_SESSION_BUS_ADDRESS"] = self.log("bus").strip()
+        env.update(extra)
+        return env
+
+    def command(self, args, env):
+        return self.as_user(["env", "-i"] + [f"{k}={v}" for k, v in env.items()] + list(args))
+
+    def spawn(self, args, log, env=None, cwd=None):
+        out = open(os.path.join(self.workdir, log), "wb")
+        try:
+            process = subprocess.Popen(self.command(args, env or self.env()), stdout=out,
+                                       stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
+                                       cwd=cwd or self.workdir, start_new_session=True)
+        finally:
+            out.close()
+        self.processes.append(process)
+        return process
+
+    def run(self, *args, check=True, binary=False, env=None):
+        result = subprocess.run(self.command(args, env or self.env()), capture_output=True,
+                                timeout=TIMEOUT, cwd=self.workdir)
+        if check and result.returncode != 0:
+            raise AssertionError(f"{' '.join(args)} failed: {result.stderr.decode().strip()}")
+        return result.stdout if binary else result.stdout.decode()
+
+    def log(self, name):
+        try:
+            with open(os.path.join(self.workdir, name), "rb") as f:
+                return f.read().decode(errors="replace")
+        except OSError:
+            return ""
+
+    # --- the session --------------------------------------------------------------------
+
+    def start(self):
+        self.own(self.workdir)
+        os.chmod(self.workdir, 0o755)
+        os.mkdir(self.runtime, 0o700)
+        self.own(self.runtime)
+        config = os.path.join(self.workdir, "sway.conf")
+        with open(config, "w") as f:
+            f.write(f"output HEADLESS-1 resolution {OUTPUT_W}x{OUTPUT_H} "
+                    "bg #%02x%02x%02x solid_color\n" % BACKGROUND)
+            f.write(f"xwayland {'enable' if self.xwayland else 'disable'}\n")
+            f.write("bar {\n  position top\n  status_command echo tessery\n"
+                    "  colors {\n    background #%02x%02x%02x\n  }\n}\n" % BAR_RGB)
+        launcher = os.path.join(self.workdir, "session.sh")
+        with open(launcher, "w") as f:
+            f.write('echo "$DBUS_SESSION_BUS_ADDRESS" > "$HOME/bus"\n'
+                    'exec sway -c "$HOME/sway.conf"\n')
+        env = self.env(WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1",
+                       WLR_RENDERER="pixman", XDG_CURRENT_DESKTOP="sway")
+        self.spawn(["dbus-run-session", "--", "sh", launcher], "sway.log", env=env)
+
+        def ready():
+            if self.processes[0].poll() is not None:
+                raise AssertionError("sway ended: " + self.log("sway.log")[-2000:])
+            sockets = glob.glob(os.path.join(self.runtime, "sway-ipc.*.sock"))
+            waylands = [p for p in glob.glob(os.path.join(self.runtime, "wayland-*"))
+                        if not p.endswith(".lock")]
+            if sockets and waylands:
+                self.swaysock, self.wayland_display = sockets[0], os.path.basename(waylands[0])
+                return True
+            return False
+        poll(ready, "sway to listen")
+        poll(lambda: self.bar_drawn(), "the bar to be drawn",
+             details=lambda: self.log("sway.log")[-2000:])
+        if self.xwayland:
+            target = os.path.join(self.workdir, "display")
+            self.swaymsg("exec", f"echo $DISPLAY > {target}")
+            poll(lambda: self.log("display").strip(), "XWayland's display name")
+            self.display = self.log("display").strip()
+
+    def bar_drawn(self):
+        try:
+            return self.screenshot()(OUTPUT_W - 5, 5) == BAR_RGB
+        except (AssertionError, subprocess.SubprocessError, ValueError):
+            return False
+
+    def stop(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                # The whole group: dbus-run-session, its bus and sway with its children.
+                try:
+                    os.killpg(process.pid, 15)
+                    process.wait(timeout=10)
+                except (ProcessLookupError, subprocess.TimeoutExpired):
+                    try:
+                        os.killpg(process.pid, 9)
+                    except ProcessLookupError:
+                        pass
+                    process.wait()
+        self.processes.clear()
+
+    # --- sway ---------------------------------------------------------------------------
+
+    def swaymsg(self, *args):
+        return self.run("swaymsg", *args)
+
+    def tree(self):
+        return json.loads(self.run("swaymsg", "-t", "get_tree", "-r"))
+
+    def views(self):
+        """Every window sway manages: (node, floating) for each."""
+        found = []
+
+        def walk(node, floating):
+            if node.get("pid"):
+                found.append((node, floating))
+            for child in node.get("nodes", []):
+                walk(child, floating)
+            for child in node.get("floating_nodes", []):
+                walk(child, True)
+        walk(self.tree(), False)
+        return found
+
+    def pointer_to(self, x, y):
+        self.run("xdotool", "mousemove", str(x), str(y))
+
+    def press(self):
+        self.run("xdotool", "mousedown", "1")
+
+    def release(self):
+        self.run("xdotool", "mouseup", "1")
+
+    def key(self, name):
+        self.run("xdotool", "key", name)
+
+    def screenshot(self):
+        return Image(self.run("grim", "-t", "ppm", "-", binary=True))
+
+    # --- X windows through XWayland -----------------------------------------------------
+
+    def x_windows(self, name=None):
+        args = ["xdotool", "search", "--onlyvisible"]
+        args += ["--name", f"^{name}$"] if name else ["--class", f"^{WM_CLASS}$"]
+        return [int(w) for w in self.run(*args, check=False).split()]
+
+    def x_geometry(self, window):
+        out = self.run("xwininfo", "-id", str(window), check=False)
+        info = {}
+        for line in out.splitlines():
+            key, _, value = line.strip().partition(":")
+            info[key] = value.strip()
+        if "Width" not in info:
+            return None
+        return (int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]),
+                int(info["Width"]), int(info["Height"]), info["Map State"] == "IsViewable")
+
+    def x_window_of_size(self, w, h):
+        for window in self.x_windows():
+            g = self.x_geometry(window)
+            if g and g[4] and g[2:4] == (w, h):
+                return window, g
+        return None
+
+
+class SwayProgram:
+    """A copy of the executable in a directory of the session's user, started in the session."""
+
+    def __init__(self, session, program, options=None):
+        self.session = session
+        self.directory = os.path.join(session.workdir, "program")
+        os.mkdir(self.directory)
+        session.own(self.directory)
+        self.path = os.path.join(self.directory, os.path.basename(program))
+        shutil.copy2(program, self.path)
+        if options is not None:
+            with open(os.path.join(self.directory, "Options.ini"), "w") as f:
+                f.write(options)
+        for name in os.listdir(self.directory):
+            session.own(os.path.join(self.directory, name))
+        self.process = None
+
+    def start(self, **env):
+        self.process = self.session.spawn([self.path], "program.log", cwd=self.directory,
+                                          env=self.session.env(**env))
+        return self.process
+
+    def details(self):
+        views = [(n.get("name"), n.get("rect"), n.get("shell"), f) for n, f in
+                 self.session.views()]
+        return (f"\nviews: {views}\nprogram output:\n" + self.session.log("program.log")[-3000:])
+
+    def ended(self):
+        if self.process.poll() is not None:
+            raise AssertionError(f"the program ended with {self.process.returncode}:"
+                                 f"{self.details()}")
+        return False
+
