@@ -5,10 +5,12 @@ cd "$(dirname "$0")/.."
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev libgl1-mesa-dev libxcb1-dev
+    qt6-base-dev libgl1-mesa-dev libxcb1-dev libxcb-randr0-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick fonts-wine fonts-dejavu-core
+    # The desktop matrix: window managers and panels, and D-Bus for xfconf.
+    xfwm4 xfce4-panel xfconf dbus kwin-x11 metacity icewm fluxbox i3-wm
     python3
 )
 
@@ -21,8 +23,10 @@ if ((${#missing[@]})); then
     sudo=""
     if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
     echo "Installing: ${missing[*]}"
-    $sudo apt-get update
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+    # Others may run apt on this machine at the same time: wait for the lock.
+    $sudo apt-get -o DPkg::Lock::Timeout=900 update
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y \
+        --no-install-recommends "${missing[@]}"
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -2,8 +2,10 @@
 
 #include "Colors.h"
 #include "Cursors.h"
+#include "X11Desktop.h"
 
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QShowEvent>
@@ -110,20 +112,43 @@ void FormWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     QWindow* handle = windowHandle();
     if (kind_ != WindowKind::Floating || !handle || event->spontaneous()) return;
-    // Tiling window managers (i3, sway) float a window whose minimum and maximum size are equal
-    // when they first manage it. The hint holds until the window is on the screen; after that
-    // the window manager has decided and the window may be resized again.
+    // What the window manager sees when it first manages the window, each for a reason:
+    // - equal minimum and maximum sizes: tiling window managers (i3, sway) float such a window;
+    // - no decorations, said so that i3 understands it too;
+    // - not yet in the topmost band: icewm keeps a window that is mapped on top there for good,
+    //   whereas one put there once it is mapped can be taken out again.
+    // FinishMapping takes back the first and the last once the window is on the screen.
     handle->setMinimumSize(size());
     handle->setMaximumSize(size());
-    sizeHeldForMap_ = true;
+    handle->setFlags(handle->flags() & ~Qt::WindowStaysOnTopHint);
+    X11RequestNoDecorations(internalWinId());
+    placeToKeep_ = pos();
+    mappingPending_ = true;
+}
+
+void FormWindow::FinishMapping() {
+    mappingPending_ = false;
+    QWindow* handle = windowHandle();
+    handle->setMinimumSize(QSize(0, 0));
+    handle->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    // Qt writes its own Motif hints again while mapping; ours must be the last word.
+    X11RequestNoDecorations(internalWinId());
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        handle->setFlags(handle->flags() | Qt::WindowStaysOnTopHint);
+}
+
+void FormWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (!placeToKeep_ || !event->spontaneous()) return;
+    // The first move the window manager makes on its own is answered once with our place.
+    const QPoint place = *placeToKeep_;
+    placeToKeep_.reset();
+    if (pos() != place) move(place);
 }
 
 void FormWindow::paintEvent(QPaintEvent* event) {
-    if (sizeHeldForMap_) {
-        sizeHeldForMap_ = false;
-        windowHandle()->setMinimumSize(QSize(0, 0));
-        windowHandle()->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
-    }
+    // The first paint comes once the window is on the screen: the window manager has taken it.
+    if (mappingPending_) FinishMapping();
     QPainter painter(this);
     for (const QRect& rect : event->region())
         painter.drawImage(rect, buffer_, rect);
@@ -146,6 +171,7 @@ QPoint FormWindow::ClientPoint(const QMouseEvent* event) const {
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {
+    placeToKeep_.reset(); // from now on the user places the window
     const QPoint p = ClientPoint(event);
     const HitResult zone = HitTest(p.x(), p.y());
     if (zone != HitClient && event->button() == Qt::LeftButton) {

@@ -15,6 +15,6 @@ add_library(tessery_platform STATIC
 )
 target_include_directories(tessery_platform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-randr)
 target_link_libraries(tessery_platform PUBLIC tessery_core tessery_store Qt6::Widgets PkgConfig::XCB)
 target_compile_options(tessery_platform PRIVATE -Wall -Wextra)
