@@ -114,13 +114,10 @@ void FormWindow::showEvent(QShowEvent* event) {
     if (kind_ != WindowKind::Floating || !handle || event->spontaneous()) return;
     // What the window manager sees when it first manages the window, each for a reason:
     // - equal minimum and maximum sizes: tiling window managers (i3, sway) float such a window;
-    // - no decorations, said so that i3 understands it too;
-    // - not yet in the topmost band: icewm keeps a window that is mapped on top there for good,
-    //   whereas one put there once it is mapped can be taken out again.
-    // FinishMapping takes back the first and the last once the window is on the screen.
+    // - no decorations, said so that i3 understands it too.
+    // FinishMapping takes back the first once the window is on the screen.
     handle->setMinimumSize(size());
     handle->setMaximumSize(size());
-    handle->setFlags(handle->flags() & ~Qt::WindowStaysOnTopHint);
     X11RequestNoDecorations(internalWinId());
     placeToKeep_ = pos();
     mappingPending_ = true;
@@ -133,8 +130,6 @@ void FormWindow::FinishMapping() {
     handle->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     // Qt writes its own Motif hints again while mapping; ours must be the last word.
     X11RequestNoDecorations(internalWinId());
-    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-        handle->setFlags(handle->flags() | Qt::WindowStaysOnTopHint);
 }
 
 void FormWindow::moveEvent(QMoveEvent* event) {

@@ -83,6 +83,27 @@ void X11RequestNoDecorations(unsigned long window) {
                         atom->atom, 32, 5, hints);
 }
 
+void X11RequestNormalLayer(unsigned long window) {
+    xcb_connection_t* connection = X11Connection();
+    xcb_screen_t* screen = connection ? DefaultScreen(connection) : nullptr;
+    if (!screen || !window) return;
+    static const char name[] = "_WIN_LAYER";
+    Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr));
+    if (!atom) return;
+    constexpr uint32_t NormalLayer = 4;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window);
+    message.type = atom->atom;
+    message.data.data32[0] = NormalLayer;
+    xcb_send_event(connection, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+}
+
 std::optional<bool> X11CompositorRunning() {
     xcb_connection_t* connection = X11Connection();
     if (!connection) return std::nullopt;

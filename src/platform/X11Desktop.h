@@ -23,5 +23,10 @@ std::optional<bool> X11OutputsReportNoSize();
 // the decorations and so draws a title bar around a frameless window.
 void X11RequestNoDecorations(unsigned long window);
 
+// Asks the window manager to put a mapped window back into the normal layer through the older
+// _WIN_LAYER convention. icewm keeps a window that was mapped with _NET_WM_STATE_ABOVE in its
+// top layer and ignores the request to remove that state; this brings it out.
+void X11RequestNormalLayer(unsigned long window);
+
 // Whether a compositing manager owns the _NET_WM_CM_Sn selection of the default screen.
 std::optional<bool> X11CompositorRunning();

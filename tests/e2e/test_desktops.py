@@ -175,11 +175,11 @@ class DesktopScenarios(harness.RulerTest):
         centre = self.at(250, 50)
 
         def covered(image):
-            # The box is centred on the ruler; its plain face hides the ruler's readout there.
-            face = image(*centre)
+            # The box is centred on the ruler (its client, or its frame where the window manager
+            # adds a title bar); none of the ruler's white body shows around its middle.
             patch = {image(centre[0] + dx, centre[1] + dy)
                      for dx in range(-30, 31, 3) for dy in range(-8, 9, 2)}
-            return [] if patch == {face} and face != WHITE else [f"ruler's middle shows {patch}"]
+            return [] if WHITE not in patch else [f"ruler's middle shows {patch}"]
         self.wait_for_picture(covered, "the About box over the ruler")
         self.x.activate(int(about))
         self.x.key("Return")
@@ -197,16 +197,16 @@ class DesktopScenarios(harness.RulerTest):
         self.start_at()
         self.park_pointer()
         m = self.monitor
-        poll(lambda: self.rect().viewable, "the ruler")
-        before = self.x.screenshot()
         self.x.click(*self.at(70, 50))
         overlay = poll(lambda: self.x.find_window(m.w, m.h), "the overlay",
                        details=self.program.details)
         r = self.rect(overlay)
         self.assertEqual((r.x, r.y), (m.x, m.y))
         self.assertNotIn(overlay, self.listed_windows())
+        poll(lambda: not self.rect().viewable, "the ruler to hide")
         # A window-manager close key does not end the program.
         self.x.key("alt+F4")
+        frozen = self.x.screenshot()
 
         # A line down the whole monitor, through any panel at its top or its bottom, beside the
         # ruler's place and away from the magnifier.
@@ -217,8 +217,8 @@ class DesktopScenarios(harness.RulerTest):
         def line(image):
             bad = []
             for y in list(range(top, top + 40)) + list(range(bottom - 40, bottom)):
-                expect(bad, image, x, y, not_xor(RED, before(x, y)), "line ")
-                expect(bad, image, x + 1, y, before(x + 1, y), "beside ")
+                expect(bad, image, x, y, not_xor(RED, frozen(x, y)), "line ")
+                expect(bad, image, x + 1, y, frozen(x + 1, y), "beside ")
             return bad
         self.wait_for_picture(line, "the red line over the frozen picture")
         self.x.release()
