@@ -6,9 +6,12 @@ cd "$(dirname "$0")/.."
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev libgl1-mesa-dev libxcb1-dev libxcb-shm0-dev libfontconfig-dev libfreetype-dev
+    libxcb-randr0-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb openbox xdotool x11-apps x11-utils x11-xserver-utils imagemagick fonts-wine fonts-dejavu-core
+    # The desktop matrix: window managers and panels, and D-Bus for xfconf.
+    xfwm4 xfce4-panel xfconf dbus kwin-x11 metacity icewm fluxbox i3-wm
     python3
     fp-utils dpkg-dev file lintian desktop-file-utils appstream man-db
     # A Wayland session: headless sway with XWayland, its screen copy and portal, grim and wtype;

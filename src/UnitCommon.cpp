@@ -2,6 +2,7 @@
 
 #include "DesktopHandlers.h"
 #include "VersionData.h"
+#include "X11Desktop.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -20,6 +21,8 @@ bool SetStayOnTop(QWidget* window, bool on) {
         // window manager state (_NET_WM_STATE_ABOVE) of the live window instead.
         window->overrideWindowFlags(wanted);
         if (QWindow* handle = window->windowHandle()) handle->setFlags(wanted);
+        // Window managers that keep the older layer convention first (icewm) need it said there.
+        if (!on && window->isVisible()) X11RequestNormalLayer(window->internalWinId());
     }
     if (on && window->isVisible()) window->raise();
     return true;

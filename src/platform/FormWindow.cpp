@@ -2,8 +2,10 @@
 
 #include "Colors.h"
 #include "Cursors.h"
+#include "X11Desktop.h"
 
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QShowEvent>
@@ -118,14 +120,33 @@ void FormWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     QWindow* handle = windowHandle();
     if (kind_ != WindowKind::Floating || !handle || event->spontaneous()) return;
-    // Tiling window managers (i3, sway) float a window whose minimum and maximum size are equal
-    // when they first manage it. i3 looks when the window is mapped, sway only once XWayland has
-    // shown its first picture, after our first paint: the hint holds until the user first
-    // presses a button or a key on the window, which is surely after either, or until the
-    // program sets a new size.
+    // What the window manager sees when it first manages the window, each for a reason:
+    // - equal minimum and maximum sizes: tiling window managers (i3, sway) float such a window.
+    //   i3 looks when the window is mapped, sway only once XWayland has shown its first picture,
+    //   after our first paint: the hint holds until the user first presses a button or a key on
+    //   the window, which is surely after either, or until the program sets a new size;
+    // - no decorations, said so that i3 understands it too.
     handle->setMinimumSize(size());
     handle->setMaximumSize(size());
     sizeHeldForMap_ = true;
+    X11RequestNoDecorations(internalWinId());
+    placeToKeep_ = pos();
+    mappingPending_ = true;
+}
+
+void FormWindow::FinishMapping() {
+    mappingPending_ = false;
+    // Qt writes its own Motif hints again while mapping; ours must be the last word.
+    X11RequestNoDecorations(internalWinId());
+}
+
+void FormWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (!placeToKeep_ || !event->spontaneous()) return;
+    // The first move the window manager makes on its own is answered once with our place.
+    const QPoint place = *placeToKeep_;
+    placeToKeep_.reset();
+    if (pos() != place) move(place);
 }
 
 bool FormWindow::event(QEvent* event) {
@@ -153,6 +174,8 @@ void FormWindow::ReleaseSizeHold() {
 }
 
 void FormWindow::paintEvent(QPaintEvent* event) {
+    // The first paint comes once the window is on the screen: the window manager has taken it.
+    if (mappingPending_) FinishMapping();
     QPainter painter(this);
     for (const QRect& rect : event->region())
         painter.drawImage(rect, buffer_, rect);
@@ -175,6 +198,7 @@ QPoint FormWindow::ClientPoint(const QMouseEvent* event) const {
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {
+    placeToKeep_.reset(); // from now on the user places the window
     const QPoint p = ClientPoint(event);
     const HitResult zone = HitTest(p.x(), p.y());
     if (zone != HitClient && event->button() == Qt::LeftButton) {

@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <optional>
 
 // How the window manager is to treat a window. The hints for each kind live in FormWindow.cpp
 // alone, the one place where our windows meet the window manager's conventions.
@@ -94,18 +95,25 @@ protected:
 
     // Takes `picture`, of the window's size, as the back buffer, without copying it.
     void AdoptBackBuffer(QImage picture);
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     QPoint ClientPoint(const QMouseEvent* event) const;
     void PlaceAt(QPoint position);
     void ResizeBuffer();
     void ShowSizingCursor(HitResult zone);
+    void FinishMapping();
 
     ScreenServices* screen_;
     WindowKind kind_;
     // The fixed size hint given for the window manager's first look at a floating window.
     bool sizeHeldForMap_ = false;
     void ReleaseSizeHold();
+    // A floating window has been shown with the hints for the window manager's first look.
+    bool mappingPending_ = false;
+    // Where the program put the window before it was mapped, kept against a window manager
+    // that moves it while managing it (i3 keeps the client where its title bar would be).
+    std::optional<QPoint> placeToKeep_;
     QImage buffer_;
     Canvas canvas_;
     TColor color_ = clWhite;

@@ -29,6 +29,22 @@ long long OverlapArea(const QRect& a, const QRect& b) {
     return overlap.isEmpty() ? 0 : (long long)overlap.width() * overlap.height();
 }
 
+// The size of the only monitor: as reported, or the X server's screen size where its output
+// does not know its own. Asked of the server once for each size reported, since monitors are
+// looked up on every pointer move.
+QSizeF LoneMonitorMillimetres(const QRect& geometry, const QSizeF& reported) {
+    static QRect askedGeometry;
+    static QSizeF askedReported{-1, -1}, answer;
+    if (geometry != askedGeometry || reported != askedReported) {
+        askedGeometry = geometry;
+        askedReported = reported;
+        const bool unknown = reported.width() <= 0 || reported.height() <= 0 ||
+                             X11OutputsReportNoSize().value_or(false);
+        answer = unknown ? X11ScreenMillimetres().value_or(reported) : reported;
+    }
+    return answer;
+}
+
 } // namespace
 
 QImage ScreenServices::GrabScreen(const QRect& area, QRgb background) {
@@ -112,10 +128,10 @@ std::vector<MonitorInfo> DesktopScreen::Monitors() const {
     for (const QScreen* screen : screens) {
         const QSize size = screen->geometry().size();
         QSizeF mm = screen->physicalSize();
-        // An output that does not know its size reports 0 mm. On a desktop of one monitor the
-        // X server's own screen size is that monitor's, and better than any guess.
-        if ((mm.width() <= 0 || mm.height() <= 0) && screens.size() == 1)
-            mm = X11ScreenMillimetres().value_or(mm);
+        // An output that does not know its size reports 0 mm, and its monitor then comes with
+        // 0 mm or a size guessed at 96 dpi. On a desktop of one monitor the X server's own
+        // screen size is that monitor's, and better than any guess.
+        if (screens.size() == 1) mm = LoneMonitorMillimetres(screen->geometry(), mm);
         monitors.push_back({screen->name(),
                             screen->geometry(),
                             screen->availableGeometry(),

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <xcb/randr.h>
 #include <xcb/xcb.h>
 
 namespace {
@@ -43,6 +44,64 @@ std::optional<QSizeF> X11ScreenMillimetres() {
     if (!screen || screen->width_in_millimeters == 0 || screen->height_in_millimeters == 0)
         return std::nullopt;
     return QSizeF(screen->width_in_millimeters, screen->height_in_millimeters);
+}
+
+std::optional<bool> X11OutputsReportNoSize() {
+    xcb_connection_t* connection = X11Connection();
+    const xcb_screen_t* screen = connection ? DefaultScreen(connection) : nullptr;
+    if (!screen) return std::nullopt;
+    Reply<xcb_randr_get_screen_resources_current_reply_t> resources(
+        xcb_randr_get_screen_resources_current_reply(
+            connection, xcb_randr_get_screen_resources_current(connection, screen->root), nullptr));
+    if (!resources) return std::nullopt;
+    const xcb_randr_output_t* outputs =
+        xcb_randr_get_screen_resources_current_outputs(resources.get());
+    const int count = xcb_randr_get_screen_resources_current_outputs_length(resources.get());
+    bool anyConnected = false;
+    for (int i = 0; i < count; ++i) {
+        Reply<xcb_randr_get_output_info_reply_t> info(xcb_randr_get_output_info_reply(
+            connection,
+            xcb_randr_get_output_info(connection, outputs[i], resources->config_timestamp),
+            nullptr));
+        if (!info || info->connection != XCB_RANDR_CONNECTION_CONNECTED) continue;
+        anyConnected = true;
+        if (info->mm_width != 0 && info->mm_height != 0) return false;
+    }
+    return anyConnected ? std::optional<bool>(true) : std::nullopt;
+}
+
+void X11RequestNoDecorations(unsigned long window) {
+    xcb_connection_t* connection = X11Connection();
+    if (!connection || !window) return;
+    static const char name[] = "_MOTIF_WM_HINTS";
+    Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr));
+    if (!atom) return;
+    constexpr uint32_t DecorationsGiven = 2;
+    const uint32_t hints[5] = {DecorationsGiven, 0, 0, 0, 0};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window), atom->atom,
+                        atom->atom, 32, 5, hints);
+}
+
+void X11RequestNormalLayer(unsigned long window) {
+    xcb_connection_t* connection = X11Connection();
+    xcb_screen_t* screen = connection ? DefaultScreen(connection) : nullptr;
+    if (!screen || !window) return;
+    static const char name[] = "_WIN_LAYER";
+    Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr));
+    if (!atom) return;
+    constexpr uint32_t NormalLayer = 4;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window);
+    message.type = atom->atom;
+    message.data.data32[0] = NormalLayer;
+    xcb_send_event(connection, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
 }
 
 std::optional<bool> X11CompositorRunning() {

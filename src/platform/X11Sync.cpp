@@ -24,6 +24,21 @@ bool IsViewable(xcb_connection_t* connection, xcb_window_t window) {
     return viewable;
 }
 
+// The top-level window that holds `window` on the screen: the window manager's frame around it,
+// or the window itself when it has none.
+xcb_window_t TopLevelOf(xcb_connection_t* connection, xcb_window_t window) {
+    for (int depth = 0; depth < 8; ++depth) {
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
+        if (!tree) return window;
+        const xcb_window_t parent = tree->parent, root = tree->root;
+        std::free(tree);
+        if (parent == root || parent == XCB_NONE) return window;
+        window = parent;
+    }
+    return window;
+}
+
 } // namespace
 
 void WaitUntilUnmapped(QWidget* window, int timeoutMs) {
@@ -33,7 +48,12 @@ void WaitUntilUnmapped(QWidget* window, int timeoutMs) {
     const auto id = static_cast<xcb_window_t>(window->internalWinId());
     QElapsedTimer clock;
     clock.start();
+    // The window first, then the frame that a window manager unmaps after it: until then the
+    // frame still shows the window's last picture.
     while (IsViewable(connection, id) && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const xcb_window_t frame = TopLevelOf(connection, id);
+    while (frame != id && IsViewable(connection, frame) && clock.elapsed() < timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     // A round trip: everything the server was asked before it is done when the reply comes.
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));

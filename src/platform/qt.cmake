@@ -18,7 +18,7 @@ add_library(tessery_platform STATIC
 )
 target_include_directories(tessery_platform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-shm)
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-shm xcb-randr)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig freetype2)
 target_link_libraries(tessery_platform PUBLIC tessery_core tessery_store Qt6::Widgets PkgConfig::XCB
     PRIVATE PkgConfig::FONTCONFIG)

@@ -1,15 +1,17 @@
 """End-to-end harness: the real ruler executable on its own X server.
 
 Each test gets a fresh Xvfb (a free display number chosen by the server), a plain solid root,
-openbox as window manager, and a copy of the executable in a fresh temporary directory, so that
-the options file beside it starts out absent. Everything started here is ended again, also when
-a test fails. Waiting is always a bounded poll on something X reports.
+a desktop (openbox unless told: window manager, panels, monitors; see Desktop), and a copy of the
+executable in a fresh temporary directory, so that the options file beside it starts out absent.
+Everything started here is ended again, also when a test fails. Waiting is always a bounded poll
+on something X reports.
 """
 
 import os
 import pwd
 import select
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -83,12 +85,53 @@ class Rect:
         return f"{self.w}x{self.h}+{self.x}+{self.y}{'' if self.viewable else ' (unmapped)'}"
 
 
-class XSession:
-    """Xvfb with openbox on a display number of its own."""
+class Monitor:
+    """A monitor of the desktop: place and size in pixels, size in millimetres."""
 
-    def __init__(self, workdir, xft_dpi=None):
+    def __init__(self, name, x, y, w, h, mm_w, mm_h, primary=False):
+        self.name, self.x, self.y, self.w, self.h = name, x, y, w, h
+        self.mm_w, self.mm_h, self.primary = mm_w, mm_h, primary
+
+    def contains(self, x, y):
+        return self.x <= x < self.x + self.w and self.y <= y < self.y + self.h
+
+    def xrandr(self, output):
+        return ["xrandr", "--setmonitor", self.name,
+                f"{self.w}/{self.mm_w}x{self.h}/{self.mm_h}+{self.x}+{self.y}", output]
+
+
+class Desktop:
+    """What a session runs: the X screen, its monitors and the window manager with its panels.
+
+    `wm` is the command line; "{home}" in it stands for the session's home directory, where
+    `files` (relative path to text) are written first. `panel` says that the window manager
+    shows a panel, waited for through the work area it takes. Without `monitors` the screen is
+    one monitor whose millimetres are the X server's (`screen_mm`).
+    """
+
+    def __init__(self, name, wm, screen=(SCREEN_W, SCREEN_H), dpi=96, monitors=(), panel=False,
+                 env=None, files=None, screen_mm=None):
+        self.name, self.wm, self.screen, self.dpi = name, wm, screen, dpi
+        self.monitors = list(monitors) or [
+            Monitor("screen", 0, 0, screen[0], screen[1],
+                    *(screen_mm or [round(side * 25.4 / dpi) for side in screen]), True)]
+        self.layout = bool(monitors)
+        self.panel, self.env, self.files = panel, env or {}, files or {}
+
+    def __repr__(self):
+        return self.name
+
+
+OPENBOX = Desktop("openbox", ["openbox", "--sm-disable"])
+
+
+class XSession:
+    """Xvfb with a desktop (openbox unless told) on a display number of its own."""
+
+    def __init__(self, workdir, xft_dpi=None, desktop=OPENBOX):
         self.workdir = workdir
         self.xft_dpi = xft_dpi
+        self.desktop = desktop
         self.processes = []
         self.display = None
 
@@ -105,8 +148,10 @@ class XSession:
     def spawn(self, args, log, **kwargs):
         out = open(os.path.join(self.workdir, log), "wb")
         try:
+            # A process group of its own, so that stop() also ends what it started.
             process = subprocess.Popen(args, stdout=out, stderr=subprocess.STDOUT,
-                                       stdin=subprocess.DEVNULL, **kwargs)
+                                       stdin=subprocess.DEVNULL, start_new_session=True,
+                                       **kwargs)
         finally:
             out.close()
         self.processes.append(process)
@@ -115,9 +160,10 @@ class XSession:
     def start(self):
         read_end, write_end = os.pipe()
         try:
+            width, height = self.desktop.screen
             self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                        f"{SCREEN_W}x{SCREEN_H}x24", "-dpi", "96", "-nolisten", "tcp",
-                        "-noreset"], "xvfb.log", pass_fds=(write_end,))
+                        f"{width}x{height}x24", "-dpi", str(self.desktop.dpi), "-nolisten",
+                        "tcp", "-noreset"], "xvfb.log", pass_fds=(write_end,))
             os.close(write_end)
             write_end = None
             number = b""
@@ -138,20 +184,54 @@ class XSession:
         self.run("xsetroot", "-solid", "#%02x%02x%02x" % ROOT_RGB)
         if self.xft_dpi:
             self.run("xrdb", "-merge", input=f"Xft.dpi: {self.xft_dpi}\n")
-        self.spawn(["openbox", "--sm-disable"], "openbox.log", env=self.env())
+        self.start_desktop()
+
+    def start_desktop(self):
+        desktop = self.desktop
+        if desktop.layout:
+            for i, monitor in enumerate(desktop.monitors):
+                # The first monitor takes the output, the others are monitors of no output.
+                self.run(*monitor.xrandr("screen" if i == 0 else "none"))
+            if desktop.monitors[0].primary:
+                self.run("xrandr", "--output", "screen", "--primary")
+        for path, text in desktop.files.items():
+            full = os.path.join(self.workdir, path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "w") as f:
+                f.write(text)
+        env = self.env()
+        env.update(desktop.env)
+        self.spawn([arg.replace("{home}", self.workdir) for arg in desktop.wm], "wm.log", env=env)
         poll(lambda: "window id #" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK",
                                                 check=False),
-             "openbox to manage the screen")
+             f"{desktop.name} to manage the screen", details=lambda: "; " + self.log("wm.log"))
+        if desktop.panel:
+            full = [0, 0, *desktop.screen]
+            poll(lambda: self.work_area() not in (None, full), f"the panel of {desktop.name}",
+                 details=lambda: f"; work area {self.work_area()}; " + self.log("wm.log"))
+
+    def work_area(self):
+        """The first desktop's work area as [x, y, w, h], or None when none is set."""
+        out = self.run("xprop", "-root", "_NET_WORKAREA", check=False)
+        if "=" not in out:
+            return None
+        return [int(v) for v in out.split("=", 1)[1].split(",")[:4]]
+
+    def supports(self, atom):
+        """Whether the window manager lists the atom in _NET_SUPPORTED."""
+        return atom in self.run("xprop", "-root", "_NET_SUPPORTED", check=False)
 
     def stop(self):
         for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            try:
+                os.killpg(process.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                os.killpg(process.pid, signal.SIGKILL)
+                process.wait()
         self.processes.clear()
 
     def log(self, name):
