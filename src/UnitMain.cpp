@@ -183,6 +183,9 @@ void CreateProgramWindows(ScreenServices& screen, const QString& programPath) {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tessery Screen Ruler"));
     ScreenRuler = new TScreenRuler(screen, programPath);
     frmFullScreen = new TfrmFullScreen(screen);
+    // The copy commands work during point to point as on the ruler.
+    frmFullScreen->addAction(ScreenRuler->menuCopyReading);
+    frmFullScreen->addAction(ScreenRuler->menuCopyColour);
 }
 
 void DestroyProgramWindows() {

@@ -85,7 +85,8 @@ public:
     QMenu* menuTransparency;
     QAction* menuTransparencyLevels[7];
     QAction *menuIncrease, *menuDecrease;
-    QAction *menuShowMagnifier, *menuAbout, *menuHelp, *menuExit;
+    QAction *menuShowMagnifier, *menuCopyReading, *menuCopyColour;
+    QAction *menuAbout, *menuHelp, *menuExit;
     TColorDialog ColorDialog1;
 
     // Shows an error to the user; tests replace it.
@@ -129,6 +130,10 @@ public:
     void TransparentByKeyboard(QAction* sender);
     void menuAboutClick();
     void menuHelpClick();
+    // Copy the reading the magnifier shows (as number and unit), or its centre colour, to the
+    // clipboard; on the ruler and during point to point alike.
+    void menuCopyReadingClick();
+    void menuCopyColourClick();
 
     // Options file.
     QString OptionsPath() const { return AppDir + QStringLiteral("Options.ini"); }
