@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev libgl1-mesa-dev libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb openbox xdotool x11-utils x11-xserver-utils imagemagick fonts-wine fonts-dejavu-core
+    xvfb openbox xdotool x11-utils x11-xserver-utils xclip imagemagick fonts-wine fonts-dejavu-core
     python3
 )
 
@@ -22,7 +22,7 @@ if ((${#missing[@]})); then
     if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
     echo "Installing: ${missing[*]}"
     $sudo apt-get update
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -o DPkg::Lock::Timeout=900 --no-install-recommends "${missing[@]}"
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
