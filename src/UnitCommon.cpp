@@ -23,6 +23,10 @@ bool SetStayOnTop(QWidget* window, bool on) {
     return true;
 }
 
+ScreenCalibration CalibrateMonitor(const MonitorInfo& monitor) {
+    return CalibrateScreen(monitor.metrics);
+}
+
 std::function<void(const QString&)> ShellOpenHandler = [](const QString& target) {
     const QUrl url = QUrl::fromUserInput(target);
     QDesktopServices::openUrl(url);

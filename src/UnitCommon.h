@@ -2,6 +2,8 @@
 // file's version text and the About box's enciphered link targets.
 #pragma once
 
+#include "ScreenServices.h"
+
 #include <QString>
 #include <functional>
 
@@ -10,6 +12,10 @@ class QWidget;
 // Puts a window at the top of the topmost band (on) or back into the normal band (off), without
 // moving, resizing or re-mapping it.
 bool SetStayOnTop(QWidget* window, bool on);
+
+// The calibration of one monitor: centimetres from its physical size, inches and picas from its
+// logical pixels per inch. Every readout and scale takes its calibration from here.
+ScreenCalibration CalibrateMonitor(const MonitorInfo& monitor);
 
 // Opens a file or link with the desktop's default handler. Tests replace the handler.
 void ShellOpen(const QString& target);

@@ -5,6 +5,7 @@
 #include "UnitMagnifier.h"
 #include "UnitMain.h"
 
+#include <QCloseEvent>
 #include <QShowEvent>
 #include <algorithm>
 #include <cstdlib>
@@ -50,6 +51,19 @@ void TfrmFullScreen::hideEvent(QHideEvent* event) {
     // Nothing to keep on top while hidden.
     Timer1.stop();
     FormWindow::hideEvent(event);
+}
+
+void TfrmFullScreen::closeEvent(QCloseEvent* event) {
+    // A close from the window manager (Alt+F4, a close button) ends the measurement as finishing
+    // it does. Let through, it would leave no window shown and so end the program unsaved.
+    event->ignore();
+    if (isVisible()) EndMeasurement();
+}
+
+void TfrmFullScreen::EndMeasurement() {
+    hide();
+    if (frmMagnifier) frmMagnifier->hide();
+    if (ScreenRuler) ScreenRuler->show();
 }
 
 void TfrmFullScreen::FormShow() {
@@ -130,12 +144,8 @@ void TfrmFullScreen::DrawLine() {
 void TfrmFullScreen::FormMouseMove(bool leftHeld, bool ctrl, int x, int y, bool shift) {
     lastMoveRegion_ = QRegion();
     try {
-        if (frmMagnifier) {
-            const QRect screen = geometry();
-            const int left = MagnifierLeft(x, y, ClientWidth(), frmMagnifier->width(),
-                                           frmMagnifier->height(), frmMagnifier->x() - screen.x());
-            frmMagnifier->move(screen.x() + left, frmMagnifier->y());
-        }
+        if (frmMagnifier)
+            frmMagnifier->KeepAwayFrom(geometry().topLeft() + QPoint(x, y), geometry());
         if (leftHeld || FStartFixed) {
             MeasuringMove(ctrl, shift, x, y);
         } else {
@@ -182,12 +192,7 @@ void TfrmFullScreen::CrosshairMove(int x, int y) {
 }
 
 void TfrmFullScreen::FormMouseUp(int x, int y, bool shift) {
-    if (FDistance != 0 || FStartFixed) {
-        hide();
-        if (frmMagnifier) frmMagnifier->hide();
-        if (ScreenRuler) ScreenRuler->show();
-        return;
-    }
+    if (FDistance != 0 || FStartFixed) return EndMeasurement();
     FStartFixed = true;
     const TPoint dot = SnappedStart(x, y, shift);
     WindowCanvas().SetPixel(dot.X, dot.Y, ToQRgb(clRed));

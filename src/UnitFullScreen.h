@@ -38,6 +38,8 @@ public:
     void FormMouseMove(bool leftHeld, bool ctrl, int x, int y, bool shift = false);
     void FormMouseUp(int x, int y, bool shift = false);
     void Timer1Timer();
+    // Ends the measurement: the overlay and the magnifier go, the ruler comes back.
+    void EndMeasurement();
 
     // The horizontal and vertical parts of the line last measured; none before the first
     // measuring move.
@@ -54,6 +56,7 @@ protected:
     void MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormShow();

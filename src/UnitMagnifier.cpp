@@ -97,6 +97,15 @@ void TfrmMagnifier::PresentPicture() {
     UpdateArea(ColourArea);
 }
 
+void TfrmMagnifier::KeepAwayFrom(const QPoint& pointer, const QRect& monitor) {
+    // Coming from another monitor it starts at this one's left edge.
+    int left = monitor.contains(pos()) ? x() - monitor.x() : 0;
+    left = MagnifierLeft(pointer.x() - monitor.x(), pointer.y() - monitor.y(), monitor.width(),
+                         width(), height(), left);
+    const QPoint place(monitor.x() + left, monitor.y());
+    if (place != pos()) move(place);
+}
+
 void TfrmMagnifier::FormPaint() {
     Canvas& canvas = WindowCanvas();
     canvas.FrameRect({2, 2, ClientWidth() - 2, ClientHeight() - 2}, ToQRgb(clBlack));

@@ -38,6 +38,10 @@ public:
     QRgb CentreColour() const { return centreColour_; }
     QString CentreColourText() const;
 
+    // Keeps the window out of the pointer's way on the pointer's monitor: at that monitor's top,
+    // at its left or right edge, changing sides when the pointer comes near (screen coordinates).
+    void KeepAwayFrom(const QPoint& pointer, const QRect& monitor);
+
     QLabel* lblDistance;
     QLabel* lblTip1;
     QLabel* lblTip2;

@@ -53,10 +53,12 @@ void TScreenRuler::FormCreate() {
     // Qt gives every top-level window an opacity of its own, so the window is ready for the
     // transparency levels from the start.
     AppDir = DirectoryOf(ProgramPath);
-    Calibration = CalibrateScreen(Screen().PrimaryMetrics());
+    Calibration = CalibrateMonitor(Screen().PrimaryMonitor());
     DecimalSeparator = Screen().DecimalSeparator().toStdString();
     LoadCursors();
     LoadOptions();
+    // The options put the ruler on its monitor; its scale is that monitor's from the first paint.
+    FollowMonitor();
     FBandBitmap = QImage();
 }
 
@@ -137,6 +139,34 @@ void TScreenRuler::menuResetPositionClick() {
     const QSize screen = Screen().PrimarySize();
     SetTop((screen.height() - ClientHeight()) / 2);
     SetLeft((screen.width() - ClientWidth()) / 2);
+}
+
+void TScreenRuler::UseCalibrationOf(const MonitorInfo& monitor) {
+    const ScreenCalibration calibration = CalibrateMonitor(monitor);
+    if (calibration == Calibration) return;
+    Calibration = calibration;
+    UpdateReadoutTemplates();
+    Repaint();
+}
+
+void TScreenRuler::FollowMonitor() {
+    UseCalibrationOf(Screen().MonitorOf(geometry()));
+}
+
+void TScreenRuler::moveEvent(QMoveEvent* event) {
+    FormWindow::moveEvent(event);
+    FollowMonitor();
+}
+
+void TScreenRuler::resizeEvent(QResizeEvent* event) {
+    FormWindow::resizeEvent(event);
+    FollowMonitor();
+}
+
+void TScreenRuler::showEvent(QShowEvent* event) {
+    FormWindow::showEvent(event);
+    // Back from measuring on another monitor, or moved while hidden.
+    FollowMonitor();
 }
 
 HitResult TScreenRuler::HitTest(int x, int y) {

@@ -106,6 +106,10 @@ public:
     void DrawHorizontalScale();
     void DrawVerticalScale();
 
+    // Calibration: that of the monitor the ruler is on, or of the monitor being measured on.
+    void UseCalibrationOf(const MonitorInfo& monitor);
+    void FollowMonitor();
+
     // Magnifier.
     void FeedMagnifier(int x, int y);
 
@@ -155,6 +159,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void FormCreate();

@@ -293,9 +293,12 @@ void TScreenRuler::menuCopyColourClick() {
 void TScreenRuler::btnP2PClick() {
     hide();
     WaitUntilUnmapped(this);
-    frmFullScreen->Freeze(Screen().MonitorAt(ToQRect(BoundsRect())));
+    // The monitor the pointer is on is the one measured on, in its own calibration.
+    const MonitorInfo monitor = Screen().MonitorUnder(Screen().CursorPos());
+    UseCalibrationOf(monitor);
+    frmFullScreen->Freeze(monitor.geometry);
     frmFullScreen->Start();
-    frmMagnifier->move(0, 0);
+    frmMagnifier->move(monitor.geometry.topLeft());
     QCoreApplication::processEvents();
     frmMagnifier->show();
     ShowReadout(Templates.DistanceTemplate, 0, false);

@@ -116,10 +116,8 @@ void TScreenRuler::FormMouseMove(bool leftHeld, int x, int y) {
                 FeedMagnifier(x, ClientHeight() + 10);
                 break;
             }
-            frmMagnifier->move(MagnifierLeft(Left() + x, Top() + y, Screen().PrimarySize().width(),
-                                             frmMagnifier->width(), frmMagnifier->height(),
-                                             frmMagnifier->x()),
-                               frmMagnifier->y());
+            const QPoint pointer(Left() + x, Top() + y);
+            frmMagnifier->KeepAwayFrom(pointer, Screen().MonitorUnder(pointer).geometry);
             if (frmMagnifier->isVisible()) {
                 if (!isActiveWindow()) activateWindow();
                 setFocus();

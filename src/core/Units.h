@@ -32,6 +32,8 @@ struct ScreenCalibration {
     double PixelsPerInchY = 0;
     double PixelsPerPicaX = 0;
     double PixelsPerPicaY = 0;
+
+    bool operator==(const ScreenCalibration&) const = default;
 };
 
 // Centimetres follow the reported physical size; inches and picas the logical pixels per inch.

@@ -1,6 +1,7 @@
 #include "ScreenServices.h"
 
 #include "Canvas.h"
+#include "X11Desktop.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -10,49 +11,79 @@
 
 namespace {
 
-QScreen* ScreenOf(const QRect& window) {
-    QScreen* best = QGuiApplication::primaryScreen();
-    long long bestArea = -1;
-    for (QScreen* screen : QGuiApplication::screens()) {
-        const QRect overlap = screen->geometry().intersected(window);
-        const long long area =
-            overlap.isEmpty() ? 0 : (long long)overlap.width() * overlap.height();
-        if (area > bestArea) {
-            best = screen;
-            bestArea = area;
-        }
-    }
-    return best;
+// Squared distance from a point to the nearest point of a rectangle; 0 inside it.
+long long DistanceSquared(const QRect& rect, const QPoint& p) {
+    const long long dx = p.x() < rect.left()    ? rect.left() - p.x()
+                         : p.x() > rect.right() ? p.x() - rect.right()
+                                                : 0;
+    const long long dy = p.y() < rect.top()      ? rect.top() - p.y()
+                         : p.y() > rect.bottom() ? p.y() - rect.bottom()
+                                                 : 0;
+    return dx * dx + dy * dy;
+}
+
+long long OverlapArea(const QRect& a, const QRect& b) {
+    const QRect overlap = a.intersected(b);
+    return overlap.isEmpty() ? 0 : (long long)overlap.width() * overlap.height();
 }
 
 } // namespace
 
-DisplayMetrics DesktopScreen::PrimaryMetrics() const {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return {};
-    const QSize size = screen->geometry().size();
-    const QSizeF mm = screen->physicalSize();
-    return {size.width(),
-            size.height(),
-            mm.width(),
-            mm.height(),
-            screen->logicalDotsPerInchX(),
-            screen->logicalDotsPerInchY()};
+MonitorInfo ScreenServices::PrimaryMonitor() const {
+    const std::vector<MonitorInfo> monitors = Monitors();
+    for (const MonitorInfo& monitor : monitors)
+        if (monitor.primary) return monitor;
+    return monitors.empty() ? MonitorInfo{} : monitors.front();
 }
 
-QSize DesktopScreen::PrimarySize() const {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().size() : QSize();
+MonitorInfo ScreenServices::MonitorOf(const QRect& window) const {
+    const std::vector<MonitorInfo> monitors = Monitors();
+    const MonitorInfo* best = nullptr;
+    long long bestArea = 0;
+    for (const MonitorInfo& monitor : monitors) {
+        const long long area = OverlapArea(monitor.geometry, window);
+        if (area > bestArea) {
+            best = &monitor;
+            bestArea = area;
+        }
+    }
+    if (best) return *best;
+    return MonitorUnder(window.center());
 }
 
-QRect DesktopScreen::WorkAreaAt(const QRect& window) const {
-    QScreen* screen = ScreenOf(window);
-    return screen ? screen->availableGeometry() : QRect();
+MonitorInfo ScreenServices::MonitorUnder(const QPoint& point) const {
+    const std::vector<MonitorInfo> monitors = Monitors();
+    const MonitorInfo* best = nullptr;
+    long long bestDistance = 0;
+    for (const MonitorInfo& monitor : monitors) {
+        const long long distance = DistanceSquared(monitor.geometry, point);
+        if (!best || distance < bestDistance) {
+            best = &monitor;
+            bestDistance = distance;
+        }
+    }
+    return best ? *best : MonitorInfo{};
 }
 
-QRect DesktopScreen::MonitorAt(const QRect& window) const {
-    QScreen* screen = ScreenOf(window);
-    return screen ? screen->geometry() : QRect();
+std::vector<MonitorInfo> DesktopScreen::Monitors() const {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    std::vector<MonitorInfo> monitors;
+    for (const QScreen* screen : screens) {
+        const QSize size = screen->geometry().size();
+        QSizeF mm = screen->physicalSize();
+        // An output that does not know its size reports 0 mm. On a desktop of one monitor the
+        // X server's own screen size is that monitor's, and better than any guess.
+        if ((mm.width() <= 0 || mm.height() <= 0) && screens.size() == 1)
+            mm = X11ScreenMillimetres().value_or(mm);
+        monitors.push_back({screen->name(),
+                            screen->geometry(),
+                            screen->availableGeometry(),
+                            {size.width(), size.height(), mm.width(), mm.height(),
+                             screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY()},
+                            screen == primary});
+    }
+    return monitors;
 }
 
 QPoint DesktopScreen::CursorPos() const {
@@ -84,4 +115,9 @@ void DesktopScreen::CopyScreen(const QRect& area, QImage& target, const QPoint& 
 
 QString DesktopScreen::DecimalSeparator() const {
     return QLocale::system().decimalPoint();
+}
+
+bool DesktopScreen::CompositingActive() const {
+    // Off X11 (a Wayland session) the compositor is the display server itself.
+    return X11CompositorRunning().value_or(true);
 }

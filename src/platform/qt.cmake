@@ -10,6 +10,7 @@ add_library(tessery_platform STATIC
     FormWindow.h
     Pictures.cpp
     ScreenServices.cpp
+    X11Desktop.cpp
     X11Sync.cpp
 )
 target_include_directories(tessery_platform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

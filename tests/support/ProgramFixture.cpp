@@ -5,7 +5,8 @@
 
 #include <QFile>
 
-void ProgramFixture::Start(std::optional<std::string> options, int screenWidth, int screenHeight) {
+void ProgramFixture::Start(std::optional<std::string> options, int screenWidth, int screenHeight,
+                           std::vector<MonitorInfo> layout) {
     ASSERT_TRUE(dir_.isValid());
     if (options) {
         QFile file(ProgramDir() + QStringLiteral("Options.ini"));
@@ -13,6 +14,7 @@ void ProgramFixture::Start(std::optional<std::string> options, int screenWidth, 
         file.write(options->data(), qint64(options->size()));
     }
     screen_ = std::make_unique<SyntheticScreen>(screenWidth, screenHeight);
+    screen_->Layout = std::move(layout);
     ShellOpenHandler = [this](const QString& target) { Opened << target; };
     CreateProgramWindows(*screen_, ProgramDir() + QStringLiteral("tessery-ruler"));
     ScreenRuler->ReportError = [this](const QString& message) { Errors << message; };

@@ -16,9 +16,10 @@
 
 class ProgramFixture : public ::testing::Test {
 protected:
-    // Writes "Options.ini" with `options` (when given) and runs the program's start-up.
+    // Writes "Options.ini" with `options` (when given) and runs the program's start-up, on one
+    // monitor or on the monitors of `layout` within the desktop's picture.
     void Start(std::optional<std::string> options = std::nullopt, int screenWidth = 1024,
-               int screenHeight = 768);
+               int screenHeight = 768, std::vector<MonitorInfo> layout = {});
     void TearDown() override;
 
     QString ProgramDir() const { return dir_.path() + QLatin1Char('/'); }

@@ -22,3 +22,8 @@ void SyntheticScreen::CopyScreen(const QRect& area, QImage& target, const QPoint
     Canvas(target).CopyRect({at.x(), at.y(), at.x() + area.width(), at.y() + area.height()},
                             Desktop, ToTRect(area));
 }
+
+std::vector<MonitorInfo> SyntheticScreen::Monitors() const {
+    if (!Layout.empty()) return Layout;
+    return {{QStringLiteral("SYNTHETIC-1"), Desktop.rect(), WorkArea, Metrics, true}};
+}

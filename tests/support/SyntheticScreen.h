@@ -1,5 +1,5 @@
 // A desktop for in-process tests and benchmarks: a picture for the screen's pixels, a pointer
-// that only moves when told, and metrics given as numbers.
+// that only moves when told, and monitors given as numbers.
 #pragma once
 
 #include "ScreenServices.h"
@@ -10,21 +10,24 @@ public:
     // pattern in which every pixel differs from its neighbours.
     explicit SyntheticScreen(int width = 1024, int height = 768);
 
+    // The whole desktop's pixels, from the screen origin.
     QImage Desktop;
+    // The one monitor over the whole picture, as long as Layout is empty.
     DisplayMetrics Metrics;
     QRect WorkArea;
+    // Several monitors inside the picture, when a test gives them.
+    std::vector<MonitorInfo> Layout;
     QPoint Pointer;
     QString Separator = QStringLiteral(".");
+    bool Compositing = true;
 
     // The pattern's colour at a screen point.
     static QRgb PatternAt(int x, int y);
 
-    DisplayMetrics PrimaryMetrics() const override { return Metrics; }
-    QSize PrimarySize() const override { return Desktop.size(); }
-    QRect WorkAreaAt(const QRect&) const override { return WorkArea; }
-    QRect MonitorAt(const QRect&) const override { return Desktop.rect(); }
+    std::vector<MonitorInfo> Monitors() const override;
     QPoint CursorPos() const override { return Pointer; }
     void SetCursorPos(const QPoint& position) override { Pointer = position; }
     void CopyScreen(const QRect& area, QImage& target, const QPoint& at) override;
     QString DecimalSeparator() const override { return Separator; }
+    bool CompositingActive() const override { return Compositing; }
 };

@@ -18,10 +18,7 @@ public:
     std::optional<QPoint> RulerAtPointerMove;
     int PointerMoves = 0;
 
-    DisplayMetrics PrimaryMetrics() const override { return desktop_.PrimaryMetrics(); }
-    QSize PrimarySize() const override { return desktop_.PrimarySize(); }
-    QRect WorkAreaAt(const QRect& window) const override { return desktop_.WorkAreaAt(window); }
-    QRect MonitorAt(const QRect& window) const override { return desktop_.MonitorAt(window); }
+    std::vector<MonitorInfo> Monitors() const override { return desktop_.Monitors(); }
     QPoint CursorPos() const override { return desktop_.CursorPos(); }
     void SetCursorPos(const QPoint& position) override {
         ++PointerMoves;
@@ -32,6 +29,7 @@ public:
         desktop_.CopyScreen(area, target, at);
     }
     QString DecimalSeparator() const override { return desktop_.DecimalSeparator(); }
+    bool CompositingActive() const override { return desktop_.CompositingActive(); }
 
 private:
     SyntheticScreen& desktop_;
