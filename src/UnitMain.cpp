@@ -141,8 +141,20 @@ void TScreenRuler::menuResetPositionClick() {
     SetLeft((screen.width() - ClientWidth()) / 2);
 }
 
+MonitorInfo TScreenRuler::WithCalibratedSize(MonitorInfo monitor) const {
+    DisplayMetrics& metrics = monitor.metrics;
+    const auto found = FMonitorSizes.find(MonitorCalibrationKey(
+        monitor.name.toStdString(), metrics.widthPixels, metrics.heightPixels));
+    if (found != FMonitorSizes.end() && found->second) {
+        metrics.widthMM = found->second->widthMM;
+        metrics.heightMM = found->second->heightMM;
+    }
+    return monitor;
+}
+
 void TScreenRuler::UseCalibrationOf(const MonitorInfo& monitor) {
-    const ScreenCalibration calibration = CalibrateMonitor(monitor);
+    // Only the millimetres change: inches and picas keep the logical pixels per inch.
+    const ScreenCalibration calibration = CalibrateMonitor(WithCalibratedSize(monitor));
     if (calibration == Calibration) return;
     Calibration = calibration;
     UpdateReadoutTemplates();

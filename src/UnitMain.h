@@ -3,6 +3,8 @@
 #pragma once
 
 #include "FormWindow.h"
+#include "MonitorCalibration.h"
+#include "UnitCalibrate.h"
 #include "ScaleLayout.h"
 #include "Units.h"
 
@@ -10,6 +12,7 @@
 #include <QFont>
 #include <QImage>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,9 +88,16 @@ public:
     QMenu* menuTransparency;
     QAction* menuTransparencyLevels[7];
     QAction *menuIncrease, *menuDecrease;
-    QAction *menuShowMagnifier, *menuCopyReading, *menuCopyColour;
+    QAction *menuShowMagnifier, *menuCopyReading, *menuCopyColour, *menuCalibrate;
     QAction *menuAbout, *menuHelp, *menuExit;
     TColorDialog ColorDialog1;
+
+    // The Calibrate dialog, opened centred on a point; tests replace it.
+    std::function<TCalibrationAnswer(const TCalibrationRequest&, QPoint)> ExecuteCalibrate;
+    // The physical sizes calibrated per monitor, by options key; none: back to the reported size.
+    std::map<std::string, std::optional<PhysicalSize>> FMonitorSizes;
+    // The monitor with its calibrated size in place of the reported one, when it has one.
+    MonitorInfo WithCalibratedSize(MonitorInfo monitor) const;
 
     // Shows an error to the user; tests replace it.
     std::function<void(const QString&)> ReportError;
@@ -138,6 +148,8 @@ public:
     // clipboard; on the ruler and during point to point alike.
     void menuCopyReadingClick();
     void menuCopyColourClick();
+    // Calibrates centimetres on the ruler's monitor from the dialog's answer, or resets them.
+    void menuCalibrateClick();
 
     // Options file.
     QString OptionsPath() const { return AppDir + QStringLiteral("Options.ini"); }

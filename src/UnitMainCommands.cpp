@@ -174,6 +174,7 @@ void TScreenRuler::CreateMenu() {
     menuCopyReading = item(PopupMenu1, "Copy Reading", 0, QKeySequence(Qt::CTRL | Qt::Key_C));
     menuCopyColour =
         item(PopupMenu1, "Copy Colour", 0, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    menuCalibrate = item(PopupMenu1, "Calibrate\u2026", 0);
     PopupMenu1->addSeparator();
     menuAbout = item(PopupMenu1, "About", 0);
     menuHelp = item(PopupMenu1, "Help", 0, QKeySequence(Qt::Key_F1));
@@ -196,11 +197,13 @@ void TScreenRuler::CreateMenu() {
     connect(menuShowMagnifier, &QAction::triggered, this, [this] { menuShowMagnifierClick(); });
     connect(menuCopyReading, &QAction::triggered, this, [this] { menuCopyReadingClick(); });
     connect(menuCopyColour, &QAction::triggered, this, [this] { menuCopyColourClick(); });
+    connect(menuCalibrate, &QAction::triggered, this, [this] { menuCalibrateClick(); });
     connect(menuAbout, &QAction::triggered, this, [this] { menuAboutClick(); });
     connect(menuHelp, &QAction::triggered, this, [this] { menuHelpClick(); });
     connect(menuExit, &QAction::triggered, this, [this] { btnCloseClick(); });
 
     ColorDialog1.Execute = RunColorDialog;
+    ExecuteCalibrate = RunCalibrateDialog;
 }
 
 void TScreenRuler::contextMenuEvent(QContextMenuEvent* event) {
@@ -288,6 +291,36 @@ void TScreenRuler::menuCopyReadingClick() {
 
 void TScreenRuler::menuCopyColourClick() {
     if (frmMagnifier) QGuiApplication::clipboard()->setText(frmMagnifier->CentreColourText());
+}
+
+void TScreenRuler::menuCalibrateClick() {
+    const MonitorInfo monitor = Screen().MonitorOf(geometry());
+    const DisplayMetrics& metrics = monitor.metrics;
+    const std::string key = MonitorCalibrationKey(monitor.name.toStdString(), metrics.widthPixels,
+                                                  metrics.heightPixels);
+    const auto stored = FMonitorSizes.find(key);
+    TCalibrationRequest request;
+    request.monitorName = monitor.name;
+    request.maximumBar = std::max(monitor.geometry.width() - 80, 100);
+    request.pixelsPerMM = CalibrateMonitor(WithCalibratedSize(monitor)).PixelsPerMMX;
+    request.calibrated = stored != FMonitorSizes.end() && stored->second;
+    const TCalibrationAnswer answer = ExecuteCalibrate(
+        request, QPoint(Left() + ClientWidth() / 2, Top() + ClientHeight() / 2));
+    switch (answer.kind) {
+    case TCalibrationAnswer::Cancel:
+        return;
+    case TCalibrationAnswer::Accept: {
+        const auto size = CalibratedSize(metrics.widthPixels, metrics.heightPixels,
+                                         answer.barPixels, answer.lengthMM);
+        if (!size) return;
+        FMonitorSizes[key] = size;
+        break;
+    }
+    case TCalibrationAnswer::Reset:
+        FMonitorSizes[key] = std::nullopt;
+        break;
+    }
+    UseCalibrationOf(monitor);
 }
 
 void TScreenRuler::btnP2PClick() {

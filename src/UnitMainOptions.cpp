@@ -9,7 +9,9 @@
 
 namespace {
 constexpr std::string_view Section = "Options";
-}
+// Calibrated monitor sizes, one key per monitor: older copies of the program never read it.
+constexpr std::string_view CalibrationSection = "Calibration";
+} // namespace
 
 void TScreenRuler::LoadOptions() {
     const IniFile ini(OptionsPath().toStdString());
@@ -59,6 +61,15 @@ void TScreenRuler::LoadOptions() {
         TransparentByNum(level);
         break;
     }
+
+    // The monitors there now; a damaged value keeps the reported size, and stays in the file.
+    for (const MonitorInfo& monitor : Screen().Monitors()) {
+        const std::string key =
+            MonitorCalibrationKey(monitor.name.toStdString(), monitor.metrics.widthPixels,
+                                  monitor.metrics.heightPixels);
+        if (auto size = ParsePhysicalSize(ini.ReadString(CalibrationSection, key, "")))
+            FMonitorSizes[key] = size;
+    }
 }
 
 bool TScreenRuler::SaveOptions() {
@@ -82,6 +93,9 @@ bool TScreenRuler::SaveOptions() {
                 break;
             }
         ini.WriteInteger(Section, "Transparency", transparency);
+        // An empty value is a reset: the monitor's reported size holds.
+        for (const auto& [key, size] : FMonitorSizes)
+            ini.WriteString(CalibrationSection, key, size ? FormatPhysicalSize(*size) : "");
     } catch (const IniWriteError& error) {
         if (ReportError) ReportError(QString::fromStdString(error.what()));
         return false;
