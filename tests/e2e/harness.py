@@ -85,9 +85,10 @@ class Rect:
 class XSession:
     """Xvfb with openbox on a display number of its own."""
 
-    def __init__(self, workdir, xft_dpi=None):
+    def __init__(self, workdir, xft_dpi=None, size=(SCREEN_W, SCREEN_H)):
         self.workdir = workdir
         self.xft_dpi = xft_dpi
+        self.size = size
         self.processes = []
         self.display = None
 
@@ -115,7 +116,7 @@ class XSession:
         read_end, write_end = os.pipe()
         try:
             self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                        f"{SCREEN_W}x{SCREEN_H}x24", "-dpi", "96", "-nolisten", "tcp",
+                        f"{self.size[0]}x{self.size[1]}x24", "-dpi", "96", "-nolisten", "tcp",
                         "-noreset"], "xvfb.log", pass_fds=(write_end,))
             os.close(write_end)
             write_end = None
@@ -313,13 +314,14 @@ class RulerTest(unittest.TestCase):
     """Base: one X session per test, with helpers on the ruler window."""
 
     xft_dpi = None
+    screen_size = (SCREEN_W, SCREEN_H)
 
     def setUp(self):
         if not PROGRAM:
             raise AssertionError("no executable given")
         self.workdir = tempfile.mkdtemp(prefix="tessery-e2e-")
         self.addCleanup(shutil.rmtree, self.workdir, ignore_errors=True)
-        self.x = XSession(self.workdir, xft_dpi=self.xft_dpi)
+        self.x = XSession(self.workdir, xft_dpi=self.xft_dpi, size=self.screen_size)
         self.addCleanup(self.x.stop)
         self.x.start()
         self.programdir = os.path.join(self.workdir, "program")

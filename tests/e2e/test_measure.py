@@ -3,6 +3,7 @@ the reading and Ctrl+Shift+C the magnifier's centre colour to the clipboard (rea
 
 import os
 
+import clipboard
 import harness
 from harness import BLACK, RED, ROOT_RGB, SCREEN_H, SCREEN_W, expect, not_xor, poll
 
@@ -25,18 +26,9 @@ def edge_bitmap(path):
 
 class Measure(harness.RulerTest):
 
-    def clipboard(self):
-        return self.x.run("xclip", "-o", "-selection", "clipboard", check=False)
-
     def copy(self, keys, expected):
-        """Clears the clipboard, presses the keys and waits for the program to fill it."""
-        # xclip serves the empty text until the program takes the clipboard over.
-        self.x.spawn(["xclip", "-quiet", "-selection", "clipboard", "-i"], "xclip.log",
-                     env=self.x.env())
-        poll(lambda: self.clipboard() == "", "the clipboard to be emptied")
-        self.x.key(keys)
-        poll(lambda: self.clipboard() == expected, f"the clipboard to hold {expected!r}",
-             details=lambda: f"; it holds {self.clipboard()!r}" + self.program.details())
+        """Presses the keys and checks what the program put on the clipboard."""
+        self.assertEqual(clipboard.copy(self.x, keys, self.program.details), expected)
 
     def start_measuring(self):
         self.x.click(*self.at(70, 50))
