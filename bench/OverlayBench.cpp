@@ -102,7 +102,11 @@ void BM_PointToPointSnapMove(benchmark::State& state) {
     const int expectedX = ends[which ^ 1].X + (mode == 2 ? 5 : 0);
     if (overlay.FEndX != expectedX) state.SkipWithError("the end is not where the snap puts it");
 }
-BENCHMARK(BM_PointToPointSnapMove)->ArgName("shift")->Arg(0)->Arg(1)->Arg(2)->Unit(
-    benchmark::kMicrosecond);
+BENCHMARK(BM_PointToPointSnapMove)
+    ->ArgName("shift")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -60,8 +60,8 @@ TfrmCalibrate::TfrmCalibrate(const TCalibrationRequest& request, QPoint centre)
     setWindowTitle(QStringLiteral("Calibrate"));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
-    const QString monitor = request.monitorName.isEmpty() ? QStringLiteral("this monitor")
-                                                          : request.monitorName;
+    const QString monitor =
+        request.monitorName.isEmpty() ? QStringLiteral("this monitor") : request.monitorName;
     auto* text = new QLabel(
         QStringLiteral("Hold a real object against the screen on %1 and make the bar as long as "
                        "it: drag the bar's end or set its length in pixels. A bank card is "

@@ -13,9 +13,9 @@ class QSpinBox;
 // What the dialog is opened on, and what the user chose in it.
 struct TCalibrationRequest {
     QString monitorName;
-    int maximumBar = 0;       // the longest bar the monitor can show, in pixels
-    double pixelsPerMM = 0;   // the monitor's calibration in force: it sets the bar's length
-    bool calibrated = false;  // whether the monitor has a calibration of its own
+    int maximumBar = 0;      // the longest bar the monitor can show, in pixels
+    double pixelsPerMM = 0;  // the monitor's calibration in force: it sets the bar's length
+    bool calibrated = false; // whether the monitor has a calibration of its own
 };
 struct TCalibrationAnswer {
     enum Kind { Cancel, Accept, Reset } kind = Cancel;

@@ -82,8 +82,8 @@ void TfrmMagnifier::DrawCentreColour() {
     canvas.FillRect(ColourSwatch, centreColour_);
     canvas.FrameRect(ColourSwatch, ToQRgb(clBlack));
     QPainter painter(&BackBuffer());
-    const QRect text(ColourSwatch.Right + 4, ColourArea.Top, ColourArea.Right - ColourSwatch.Right - 4,
-                     ColourArea.Height());
+    const QRect text(ColourSwatch.Right + 4, ColourArea.Top,
+                     ColourArea.Right - ColourSwatch.Right - 4, ColourArea.Height());
     painter.setClipRect(text);
     painter.setFont(font());
     painter.setPen(QColor::fromRgb(ToQRgb(ColorToRGB(clWindowText))));

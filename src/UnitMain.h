@@ -4,8 +4,8 @@
 
 #include "FormWindow.h"
 #include "MonitorCalibration.h"
-#include "UnitCalibrate.h"
 #include "ScaleLayout.h"
+#include "UnitCalibrate.h"
 #include "Units.h"
 
 #include <QColor>

@@ -304,8 +304,8 @@ void TScreenRuler::menuCalibrateClick() {
     request.maximumBar = std::max(monitor.geometry.width() - 80, 100);
     request.pixelsPerMM = CalibrateMonitor(WithCalibratedSize(monitor)).PixelsPerMMX;
     request.calibrated = stored != FMonitorSizes.end() && stored->second;
-    const TCalibrationAnswer answer = ExecuteCalibrate(
-        request, QPoint(Left() + ClientWidth() / 2, Top() + ClientHeight() / 2));
+    const TCalibrationAnswer answer =
+        ExecuteCalibrate(request, QPoint(Left() + ClientWidth() / 2, Top() + ClientHeight() / 2));
     switch (answer.kind) {
     case TCalibrationAnswer::Cancel:
         return;

@@ -64,9 +64,8 @@ void TScreenRuler::LoadOptions() {
 
     // The monitors there now; a damaged value keeps the reported size, and stays in the file.
     for (const MonitorInfo& monitor : Screen().Monitors()) {
-        const std::string key =
-            MonitorCalibrationKey(monitor.name.toStdString(), monitor.metrics.widthPixels,
-                                  monitor.metrics.heightPixels);
+        const std::string key = MonitorCalibrationKey(
+            monitor.name.toStdString(), monitor.metrics.widthPixels, monitor.metrics.heightPixels);
         if (auto size = ParsePhysicalSize(ini.ReadString(CalibrationSection, key, "")))
             FMonitorSizes[key] = size;
     }

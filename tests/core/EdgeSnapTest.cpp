@@ -35,8 +35,9 @@ TEST(IsColourEdge, NeedsAChannelToDifferByMoreThanTheTolerance) {
         bool edge;
     };
     const Case cases[] = {
-        {kWhite, 0xFFE7FFFFu, false}, {kWhite, 0xFFE6FFFFu, true},  {kWhite, 0xFFFFE6FFu, true},
-        {kWhite, 0xFFFFFFE6u, true},  {0x00FFFFFFu, kWhite, false}, {0xFF101010u, 0xFF000000u, false},
+        {kWhite, 0xFFE7FFFFu, false}, {kWhite, 0xFFE6FFFFu, true},
+        {kWhite, 0xFFFFE6FFu, true},  {kWhite, 0xFFFFFFE6u, true},
+        {0x00FFFFFFu, kWhite, false}, {0xFF101010u, 0xFF000000u, false},
         {kBlack, kWhite, true},
     };
     for (const Case& c : cases) {

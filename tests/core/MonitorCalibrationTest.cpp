@@ -22,9 +22,9 @@ TEST(PhysicalSize, IsWrittenWithThreeDecimalsAndReadBack) {
 
 TEST(PhysicalSize, DamagedTextGivesNoneSoTheReportedSizeHolds) {
     const char* const damaged[] = {
-        "",        "x",         "508",       "508x",     "x286",     "508x286x1", "508,0x286",
-        "0x286",   "508x-286",  "nanx286",   "infx286",  " 508x286", "508x286 ",  "1e3x286",
-        "0x0",     "200000x1",  "508 x 286", "0x1p3x2",
+        "",          "x",       "508",      "508x",     "x286",      "508x286x1",
+        "508,0x286", "0x286",   "508x-286", "nanx286",  "infx286",   " 508x286",
+        "508x286 ",  "1e3x286", "0x0",      "200000x1", "508 x 286", "0x1p3x2",
     };
     for (const char* text : damaged) {
         SCOPED_TRACE(text);

@@ -78,7 +78,8 @@ TEST_F(CalibrateCommandTest, TheDialogsAnswerCalibratesTheRulersMonitorAndIsSave
     EXPECT_EQ(ReadoutText(), "W=12.6 cm");
 
     ASSERT_TRUE(Ruler().SaveOptions());
-    const std::string saved = "B@1280x1024=" + FormatPhysicalSize(*CalibratedSize(1280, 1024, 340, 85.60));
+    const std::string saved =
+        "B@1280x1024=" + FormatPhysicalSize(*CalibratedSize(1280, 1024, 340, 85.60));
     EXPECT_NE(ReadOptionsFile().find("\r\n[Calibration]\r\n" + saved + "\r\n"), std::string::npos)
         << ReadOptionsFile();
 
