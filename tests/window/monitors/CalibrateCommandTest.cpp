@@ -62,6 +62,28 @@ TEST_F(CalibrateCommandTest, AStoredCalibrationChangesCentimetresOnItsMonitorOnl
     }
 }
 
+TEST_F(CalibrateCommandTest, PointToPointOnTheCalibratedMonitorMeasuresInItsCentimetres) {
+    struct Case {
+        const char* name;
+        QPoint pointer;
+        const char* distance; // of a 500-pixel line
+    } const cases[] = {
+        {"on B, calibrated to 4 pixels a millimetre", {300, 600}, "D=12.5 cm"},
+        {"on A, as reported", {2000, 600}, "D=13.2 cm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartWith(OnA, "1", "[Calibration]\r\nB@1280x1024=320.000x256.000\r\n");
+        Desktop().Pointer = c.pointer;
+        Ruler().btnP2PClick();
+        Overlay().FormMouseDown(100, 100);
+        Overlay().FormMouseMove(true, false, 400, 500);
+        EXPECT_EQ(MagnifierLabel(), c.distance);
+        Overlay().FormMouseUp(400, 500);
+        ProgramFixture::TearDown();
+    }
+}
+
 TEST_F(CalibrateCommandTest, TheDialogsAnswerCalibratesTheRulersMonitorAndIsSavedUnderItsKey) {
     StartWith(OnB, "1", "");
     Answer({TCalibrationAnswer::Accept, 340, 85.60});
