@@ -1,5 +1,6 @@
 // Measurement core speed: the scale is laid out on every repaint (also during a live resize) and
 // a readout is formatted on every pointer move.
+#include "EdgeSnap.h"
 #include "ScaleLayout.h"
 #include "Units.h"
 
@@ -64,5 +65,20 @@ void BM_FormatReadout(benchmark::State& state) {
     state.SetLabel(kUnitNames[state.range(0)]);
 }
 BENCHMARK(BM_FormatReadout)->ArgName("unit")->DenseRange(0, 3);
+
+// The edge search of one snapped pointer move on a 3840 x 2160 picture with no edge in reach,
+// where it reads its whole window: its cost does not grow with the picture.
+void BM_SnapEndToEdge(benchmark::State& state) {
+    const int width = 3840, height = 2160;
+    std::vector<std::uint32_t> pixels(std::size_t(width) * height);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = 0xFF000000u | std::uint32_t(i % width % 200); // no step above the tolerance
+    const PixelView picture{pixels.data(), width, height, width};
+    TPoint end{1960, 1280};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(end = SnapEndToEdge(picture, {1000, 1000}, end));
+    }
+}
+BENCHMARK(BM_SnapEndToEdge);
 
 } // namespace

@@ -69,4 +69,44 @@ BENCHMARK(BM_PointToPointMove)
     ->Arg(2000)
     ->Unit(benchmark::kMicrosecond);
 
+// A measuring move without Shift against the same move with Shift, on a 1000-pixel line. Arg 0:
+// no Shift; 1: Shift over the gently shaded desktop, where no edge is in reach, so the search
+// reads its whole window (the most it ever does); 2: Shift with a black block starting 5 pixels
+// beyond each end, so that every move snaps.
+void BM_PointToPointSnapMove(benchmark::State& state) {
+    const int mode = static_cast<int>(state.range(0));
+    BenchProgram program(kScreenWidth, kScreenHeight);
+    const TPoint ends[2] = {{kStart.X + 960, kStart.Y + 280}, {kStart.X + 936, kStart.Y + 352}};
+    if (mode == 2)
+        for (const TPoint& end : ends)
+            for (int y = end.Y - 20; y < end.Y + 20; ++y)
+                for (int x = end.X + 5; x < end.X + 40; ++x)
+                    program.Desktop.Desktop.setPixel(x, y, 0xFF000000u);
+    TScreenRuler& ruler = program.Ruler();
+    ruler.show();
+    BenchProgram::HandleEvents();
+    ruler.btnP2PClick();
+    TfrmFullScreen& overlay = program.Overlay();
+    const bool shift = mode != 0;
+    overlay.FormMouseDown(kStart.X, kStart.Y);
+    overlay.FormMouseMove(true, false, ends[1].X, ends[1].Y, shift);
+    BenchProgram::HandleEvents();
+    int which = 0;
+    for (auto _ : state) {
+        overlay.FormMouseMove(true, false, ends[which].X, ends[which].Y, shift);
+        state.PauseTiming();
+        BenchProgram::HandleEvents();
+        which ^= 1;
+        state.ResumeTiming();
+    }
+    const int expectedX = ends[which ^ 1].X + (mode == 2 ? 5 : 0);
+    if (overlay.FEndX != expectedX) state.SkipWithError("the end is not where the snap puts it");
+}
+BENCHMARK(BM_PointToPointSnapMove)
+    ->ArgName("shift")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond);
+
 } // namespace

@@ -92,23 +92,40 @@ void TfrmFullScreen::Timer1Timer() {
     SetStayOnTop(frmMagnifier, true);
 }
 
-void TfrmFullScreen::MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
-    FormMouseDown(x, y);
+void TfrmFullScreen::MouseDown(Qt::MouseButton, Qt::KeyboardModifiers modifiers, int x, int y) {
+    FormMouseDown(x, y, modifiers.testFlag(Qt::ShiftModifier));
 }
 
 void TfrmFullScreen::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x,
                                int y) {
-    FormMouseMove(buttons.testFlag(Qt::LeftButton), modifiers.testFlag(Qt::ControlModifier), x, y);
+    FormMouseMove(buttons.testFlag(Qt::LeftButton), modifiers.testFlag(Qt::ControlModifier), x, y,
+                  modifiers.testFlag(Qt::ShiftModifier));
 }
 
-void TfrmFullScreen::MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
-    FormMouseUp(x, y);
+void TfrmFullScreen::MouseUp(Qt::MouseButton, Qt::KeyboardModifiers modifiers, int x, int y) {
+    FormMouseUp(x, y, modifiers.testFlag(Qt::ShiftModifier));
 }
 
-void TfrmFullScreen::FormMouseDown(int x, int y) {
+PixelView TfrmFullScreen::FrozenPixels() const {
+    if (Image1.isNull()) return {};
+    return {reinterpret_cast<const std::uint32_t*>(Image1.constBits()), Image1.width(),
+            Image1.height(), Image1.bytesPerLine() / 4};
+}
+
+TPoint TfrmFullScreen::SnappedStart(int x, int y, bool shift) const {
+    return shift ? SnapStartToEdge(FrozenPixels(), {x, y}) : TPoint{x, y};
+}
+
+TPoint TfrmFullScreen::LineParts() const {
+    if (FDistance == 0) return {};
+    return {FEndX - FStartX, FEndY - FStartY};
+}
+
+void TfrmFullScreen::FormMouseDown(int x, int y, bool shift) {
     if (FStartFixed) return;
-    FStartX = FEndX = x;
-    FStartY = FEndY = y;
+    const TPoint start = SnappedStart(x, y, shift);
+    FStartX = FEndX = start.X;
+    FStartY = FEndY = start.Y;
 }
 
 QRegion LineRegion(TPoint a, TPoint b) {
@@ -138,15 +155,18 @@ void TfrmFullScreen::DrawLine() {
     lastMoveRegion_ += LineRegion({FStartX, FStartY}, {FEndX, FEndY});
 }
 
-void TfrmFullScreen::FormMouseMove(bool leftHeld, bool ctrl, int x, int y) {
+void TfrmFullScreen::FormMouseMove(bool leftHeld, bool ctrl, int x, int y, bool shift) {
     lastMoveRegion_ = QRegion();
     try {
         if (frmMagnifier)
             frmMagnifier->KeepAwayFrom(geometry().topLeft() + QPoint(x, y), geometry());
-        if (leftHeld || FStartFixed)
-            MeasuringMove(ctrl, x, y);
-        else
-            CrosshairMove(x, y);
+        if (leftHeld || FStartFixed) {
+            MeasuringMove(ctrl, shift, x, y);
+        } else {
+            // The view shows where a press would put the start.
+            const TPoint at = SnappedStart(x, y, shift);
+            CrosshairMove(at.X, at.Y);
+        }
         if (frmMagnifier) frmMagnifier->PresentPicture();
     } catch (...) {
         // A move that fails is skipped; the next move draws afresh.
@@ -154,9 +174,11 @@ void TfrmFullScreen::FormMouseMove(bool leftHeld, bool ctrl, int x, int y) {
     if (!lastMoveRegion_.isEmpty()) update(lastMoveRegion_);
 }
 
-void TfrmFullScreen::MeasuringMove(bool ctrl, int x, int y) {
+void TfrmFullScreen::MeasuringMove(bool ctrl, bool shift, int x, int y) {
     DrawLine(); // erases the line drawn last
-    const TPoint end = SnapEndPoint({FStartX, FStartY}, {x, y}, ctrl);
+    const TPoint start{FStartX, FStartY};
+    TPoint end = SnapEndPoint(start, {x, y}, ctrl);
+    if (shift) end = SnapEndToEdge(FrozenPixels(), start, end);
     FEndX = end.X;
     FEndY = end.Y;
     DrawLine();
@@ -183,9 +205,10 @@ void TfrmFullScreen::CrosshairMove(int x, int y) {
     picture.LineTo(half, half + 4);
 }
 
-void TfrmFullScreen::FormMouseUp(int x, int y) {
+void TfrmFullScreen::FormMouseUp(int x, int y, bool shift) {
     if (FDistance != 0 || FStartFixed) return EndMeasurement();
     FStartFixed = true;
-    WindowCanvas().SetPixel(x, y, ToQRgb(clRed));
-    UpdateArea({x, y, x + 1, y + 1});
+    const TPoint dot = SnappedStart(x, y, shift);
+    WindowCanvas().SetPixel(dot.X, dot.Y, ToQRgb(clRed));
+    UpdateArea({dot.X, dot.Y, dot.X + 1, dot.Y + 1});
 }

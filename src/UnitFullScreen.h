@@ -2,6 +2,7 @@
 // straight distance between two points.
 #pragma once
 
+#include "EdgeSnap.h"
 #include "FormWindow.h"
 
 #include <QRegion>
@@ -30,12 +31,19 @@ public:
     // Shows the overlay over the frozen picture.
     void Start();
 
-    void FormMouseDown(int x, int y);
-    void FormMouseMove(bool leftHeld, bool ctrl, int x, int y);
-    void FormMouseUp(int x, int y);
+    // With `shift` held the point being placed snaps to the nearest content edge of the frozen
+    // picture: the start on a press, the end while measuring, the dot on the release that fixes
+    // the start.
+    void FormMouseDown(int x, int y, bool shift = false);
+    void FormMouseMove(bool leftHeld, bool ctrl, int x, int y, bool shift = false);
+    void FormMouseUp(int x, int y, bool shift = false);
     void Timer1Timer();
     // Ends the measurement: the overlay and the magnifier go, the ruler comes back.
     void EndMeasurement();
+
+    // The horizontal and vertical parts of the line last measured; none before the first
+    // measuring move.
+    TPoint LineParts() const;
 
     // The screen area that the last pointer move asked to update, for the benchmarks and tests.
     const QRegion& LastMoveRegion() const { return lastMoveRegion_; }
@@ -55,8 +63,11 @@ private:
     void FormShow();
     // Draws the rubber-band line with the not-XOR pen and adds its pixels to the move's region.
     void DrawLine();
-    void MeasuringMove(bool ctrl, int x, int y);
+    void MeasuringMove(bool ctrl, bool shift, int x, int y);
     void CrosshairMove(int x, int y);
+    // The frozen picture as the edge snap reads it.
+    PixelView FrozenPixels() const;
+    TPoint SnappedStart(int x, int y, bool shift) const;
 
     QRegion lastMoveRegion_;
 };

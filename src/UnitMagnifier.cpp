@@ -2,6 +2,7 @@
 
 #include "Colors.h"
 #include "Fonts.h"
+#include "Readings.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -59,17 +60,40 @@ void TfrmMagnifier::FormCreate() {
 
 void TfrmMagnifier::ClearPicture() {
     MagnifierBitmap.fill(ToQRgb(clGray));
+    centreColour_ = ToQRgb(clGray) & 0xFFFFFFu;
 }
 
 void TfrmMagnifier::CopyPictureAround(const QImage& surface, int x, int y) {
     constexpr int half = PictureSize / 2;
     MagnifierCanvas.CopyRect({0, 0, PictureSize, PictureSize}, surface,
                              {x - half, y - half, x + half, y + half});
+    // Taken before the suppliers draw their marks, which may cross the centre.
+    centreColour_ = MagnifierBitmap.pixel(half, half) & 0xFFFFFFu;
+}
+
+QString TfrmMagnifier::CentreColourText() const {
+    return QString::fromStdString(HexColourText(centreColour_));
+}
+
+void TfrmMagnifier::DrawCentreColour() {
+    Canvas& canvas = WindowCanvas();
+    canvas.FillRect(ColourArea, ToQRgb(clSilver));
+    canvas.FillRect(ColourSwatch, centreColour_);
+    canvas.FrameRect(ColourSwatch, ToQRgb(clBlack));
+    QPainter painter(&BackBuffer());
+    const QRect text(ColourSwatch.Right + 4, ColourArea.Top,
+                     ColourArea.Right - ColourSwatch.Right - 4, ColourArea.Height());
+    painter.setClipRect(text);
+    painter.setFont(font());
+    painter.setPen(QColor::fromRgb(ToQRgb(ColorToRGB(clWindowText))));
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, CentreColourText());
 }
 
 void TfrmMagnifier::PresentPicture() {
     DrawPicture();
     UpdateArea(PictureArea);
+    DrawCentreColour();
+    UpdateArea(ColourArea);
 }
 
 void TfrmMagnifier::DrawPicture() {
@@ -101,6 +125,7 @@ void TfrmMagnifier::FormPaint() {
     canvas.FillRect(infoBox, ToQRgb(clSilver));
     canvas.FrameRect(infoBox, ToQRgb(clBlack));
     DrawPicture();
+    DrawCentreColour();
 }
 
 void TfrmMagnifier::showEvent(QShowEvent* event) {

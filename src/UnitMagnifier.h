@@ -27,9 +27,16 @@ public:
     // Copies the 40 x 40 area of `surface` centred on (x, y) into the store; pixels of the area
     // beyond the surface keep what the store held.
     void CopyPictureAround(const QImage& surface, int x, int y);
-    // Copies the store five-fold into the picture area of the back buffer and puts only that
-    // area on the screen.
+    // Copies the store five-fold into the picture area of the back buffer, shows the colour of
+    // the picture's centre beside it, and puts only those areas on the screen.
     void PresentPicture();
+
+    // The row under the tips that shows the centre pixel's colour: a swatch and "#RRGGBB".
+    static constexpr TRect ColourArea{3, 284, 203, 297};
+    static constexpr TRect ColourSwatch{10, 285, 21, 296};
+    // The colour of the pixel at the picture's centre as it was copied, before any mark.
+    QRgb CentreColour() const { return centreColour_; }
+    QString CentreColourText() const;
 
     // Keeps the window out of the pointer's way on the pointer's monitor: at that monitor's top,
     // at its left or right edge, changing sides when the pointer comes near (screen coordinates).
@@ -54,4 +61,7 @@ private:
     void DrawPicture();
     void FormCreate();
     void FormShow();
+    void DrawCentreColour();
+
+    QRgb centreColour_ = 0;
 };

@@ -157,8 +157,20 @@ void TScreenRuler::MonitorsChanged() {
     if (place.Y != Top()) SetTop(place.Y);
 }
 
+MonitorInfo TScreenRuler::WithCalibratedSize(MonitorInfo monitor) const {
+    DisplayMetrics& metrics = monitor.metrics;
+    const auto found = FMonitorSizes.find(MonitorCalibrationKey(
+        monitor.name.toStdString(), metrics.widthPixels, metrics.heightPixels));
+    if (found != FMonitorSizes.end() && found->second) {
+        metrics.widthMM = found->second->widthMM;
+        metrics.heightMM = found->second->heightMM;
+    }
+    return monitor;
+}
+
 void TScreenRuler::UseCalibrationOf(const MonitorInfo& monitor) {
-    const ScreenCalibration calibration = CalibrateMonitor(monitor);
+    // Only the millimetres change: inches and picas keep the logical pixels per inch.
+    const ScreenCalibration calibration = CalibrateMonitor(WithCalibratedSize(monitor));
     if (calibration == Calibration) return;
     Calibration = calibration;
     UpdateReadoutTemplates();
@@ -231,6 +243,9 @@ void CreateProgramWindows(ScreenServices& screen, const QString& programPath) {
     // dialog carry their own titles alone.
     ScreenRuler = new TScreenRuler(screen, programPath);
     frmFullScreen = new TfrmFullScreen(screen);
+    // The copy commands work during point to point as on the ruler.
+    frmFullScreen->addAction(ScreenRuler->menuCopyReading);
+    frmFullScreen->addAction(ScreenRuler->menuCopyColour);
 }
 
 void DestroyProgramWindows() {

@@ -3,13 +3,16 @@
 #pragma once
 
 #include "FormWindow.h"
+#include "MonitorCalibration.h"
 #include "ScaleLayout.h"
+#include "UnitCalibrate.h"
 #include "Units.h"
 
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -90,8 +93,16 @@ public:
     // The Transparency submenu's disabled first line while no compositing manager runs, which
     // is what makes transparency visible on X11.
     QAction* menuTransparencyNote;
-    QAction *menuShowMagnifier, *menuAbout, *menuHelp, *menuExit;
+    QAction *menuShowMagnifier, *menuCopyReading, *menuCopyColour, *menuCalibrate;
+    QAction *menuAbout, *menuHelp, *menuExit;
     TColorDialog ColorDialog1;
+
+    // The Calibrate dialog, opened centred on a point; tests replace it.
+    std::function<TCalibrationAnswer(const TCalibrationRequest&, QPoint)> ExecuteCalibrate;
+    // The physical sizes calibrated per monitor, by options key; none: back to the reported size.
+    std::map<std::string, std::optional<PhysicalSize>> FMonitorSizes;
+    // The monitor with its calibrated size in place of the reported one, when it has one.
+    MonitorInfo WithCalibratedSize(MonitorInfo monitor) const;
 
     // Shows an error to the user; tests replace it.
     std::function<void(const QString&)> ReportError;
@@ -140,6 +151,12 @@ public:
     void TransparentByKeyboard(QAction* sender);
     void menuAboutClick();
     void menuHelpClick();
+    // Copy the reading the magnifier shows (as number and unit), or its centre colour, to the
+    // clipboard; on the ruler and during point to point alike.
+    void menuCopyReadingClick();
+    void menuCopyColourClick();
+    // Calibrates centimetres on the ruler's monitor from the dialog's answer, or resets them.
+    void menuCalibrateClick();
 
     // Options file.
     // Beside the program when it is portable, else in the user's configuration folder.

@@ -3,6 +3,7 @@
 
 #include "Colors.h"
 #include "Pictures.h"
+#include "Readings.h"
 #include "UnitAbout.h"
 #include "UnitCommon.h"
 #include "UnitFullScreen.h"
@@ -11,10 +12,12 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -122,7 +125,7 @@ void TScreenRuler::CreateMenu() {
     PopupMenu1 = new QMenu(this);
     const auto item = [this](QMenu* menu, const char* caption, int tag,
                              QKeySequence shortcut = {}) {
-        QAction* action = menu->addAction(QString::fromLatin1(caption));
+        QAction* action = menu->addAction(QString::fromUtf8(caption));
         action->setData(tag);
         if (!shortcut.isEmpty()) {
             action->setShortcut(shortcut);
@@ -180,6 +183,10 @@ void TScreenRuler::CreateMenu() {
     menuShowMagnifier = item(PopupMenu1, "Show Magnifier Window", 0);
     menuShowMagnifier->setCheckable(true);
     menuShowMagnifier->setChecked(true);
+    menuCopyReading = item(PopupMenu1, "Copy Reading", 0, QKeySequence(Qt::CTRL | Qt::Key_C));
+    menuCopyColour =
+        item(PopupMenu1, "Copy Colour", 0, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    menuCalibrate = item(PopupMenu1, "Calibrate\u2026", 0);
     PopupMenu1->addSeparator();
     menuAbout = item(PopupMenu1, "About", 0);
     menuHelp = item(PopupMenu1, "Help", 0, QKeySequence(Qt::Key_F1));
@@ -200,12 +207,16 @@ void TScreenRuler::CreateMenu() {
     connect(menuDecrease, &QAction::triggered, this,
             [this] { TransparentByKeyboard(menuDecrease); });
     connect(menuShowMagnifier, &QAction::triggered, this, [this] { menuShowMagnifierClick(); });
+    connect(menuCopyReading, &QAction::triggered, this, [this] { menuCopyReadingClick(); });
+    connect(menuCopyColour, &QAction::triggered, this, [this] { menuCopyColourClick(); });
+    connect(menuCalibrate, &QAction::triggered, this, [this] { menuCalibrateClick(); });
     connect(menuAbout, &QAction::triggered, this, [this] { menuAboutClick(); });
     connect(menuHelp, &QAction::triggered, this, [this] { menuHelpClick(); });
     connect(menuExit, &QAction::triggered, this, [this] { btnCloseClick(); });
 
     ColorDialog1.Owner = this;
     ColorDialog1.Execute = RunColorDialog;
+    ExecuteCalibrate = RunCalibrateDialog;
 }
 
 void TScreenRuler::contextMenuEvent(QContextMenuEvent* event) {
@@ -278,6 +289,52 @@ void TScreenRuler::menuAboutClick() {
 
 void TScreenRuler::menuHelpClick() {
     ShellOpen(HelpFileToOpen(AppDir));
+}
+
+void TScreenRuler::menuCopyReadingClick() {
+    std::string reading;
+    if (frmFullScreen && frmFullScreen->isVisible()) {
+        const TPoint parts = frmFullScreen->LineParts();
+        reading = PointToPointReading(Templates.UnitTemplate, frmFullScreen->FDistance, parts.X,
+                                      parts.Y, FUnit, Calibration, DecimalSeparator);
+    } else {
+        reading = FormatReadout(Templates.UnitTemplate, FReadoutValue);
+    }
+    QGuiApplication::clipboard()->setText(QString::fromStdString(reading));
+}
+
+void TScreenRuler::menuCopyColourClick() {
+    if (frmMagnifier) QGuiApplication::clipboard()->setText(frmMagnifier->CentreColourText());
+}
+
+void TScreenRuler::menuCalibrateClick() {
+    const MonitorInfo monitor = Screen().MonitorOf(geometry());
+    const DisplayMetrics& metrics = monitor.metrics;
+    const std::string key = MonitorCalibrationKey(monitor.name.toStdString(), metrics.widthPixels,
+                                                  metrics.heightPixels);
+    const auto stored = FMonitorSizes.find(key);
+    TCalibrationRequest request;
+    request.monitorName = monitor.name;
+    request.maximumBar = std::max(monitor.geometry.width() - 80, 100);
+    request.pixelsPerMM = CalibrateMonitor(WithCalibratedSize(monitor)).PixelsPerMMX;
+    request.calibrated = stored != FMonitorSizes.end() && stored->second;
+    const TCalibrationAnswer answer =
+        ExecuteCalibrate(request, QPoint(Left() + ClientWidth() / 2, Top() + ClientHeight() / 2));
+    switch (answer.kind) {
+    case TCalibrationAnswer::Cancel:
+        return;
+    case TCalibrationAnswer::Accept: {
+        const auto size = CalibratedSize(metrics.widthPixels, metrics.heightPixels,
+                                         answer.barPixels, answer.lengthMM);
+        if (!size) return;
+        FMonitorSizes[key] = size;
+        break;
+    }
+    case TCalibrationAnswer::Reset:
+        FMonitorSizes[key] = std::nullopt;
+        break;
+    }
+    UseCalibrationOf(monitor);
 }
 
 void TScreenRuler::btnP2PClick() {

@@ -11,7 +11,9 @@
 
 namespace {
 constexpr std::string_view Section = "Options";
-}
+// Calibrated monitor sizes, one key per monitor: older copies of the program never read it.
+constexpr std::string_view CalibrationSection = "Calibration";
+} // namespace
 
 QString TScreenRuler::OptionsPath() const {
     return QString::fromStdString(OptionsPathFor(AppDir.toStdString()));
@@ -74,6 +76,14 @@ void TScreenRuler::LoadOptions() {
         TransparentByNum(level);
         break;
     }
+
+    // The monitors there now; a damaged value keeps the reported size, and stays in the file.
+    for (const MonitorInfo& monitor : Screen().Monitors()) {
+        const std::string key = MonitorCalibrationKey(
+            monitor.name.toStdString(), monitor.metrics.widthPixels, monitor.metrics.heightPixels);
+        if (auto size = ParsePhysicalSize(ini.ReadString(CalibrationSection, key, "")))
+            FMonitorSizes[key] = size;
+    }
 }
 
 bool TScreenRuler::SaveOptions() {
@@ -100,6 +110,9 @@ bool TScreenRuler::SaveOptions() {
                 break;
             }
         ini.WriteInteger(Section, "Transparency", transparency);
+        // An empty value is a reset: the monitor's reported size holds.
+        for (const auto& [key, size] : FMonitorSizes)
+            ini.WriteString(CalibrationSection, key, size ? FormatPhysicalSize(*size) : "");
         // One save for all keys: another program closing at the same time leaves its settings
         // or ours, never a mix.
         ini.UpdateFile();

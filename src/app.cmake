@@ -3,6 +3,8 @@
 set(CMAKE_AUTOMOC ON)
 add_library(tessery_app STATIC
     UnitAbout.cpp
+    UnitCalibrate.cpp
+    UnitCalibrate.h
     UnitAbout.h
     UnitCommon.cpp
     UnitFullScreen.cpp

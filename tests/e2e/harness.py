@@ -439,13 +439,14 @@ class RulerTest(unittest.TestCase):
     """Base: one X session per test, with helpers on the ruler window."""
 
     xft_dpi = None
+    desktop = OPENBOX
 
     def setUp(self):
         if not PROGRAM:
             raise AssertionError("no executable given")
         self.workdir = tempfile.mkdtemp(prefix="tessery-e2e-")
         self.addCleanup(shutil.rmtree, self.workdir, ignore_errors=True)
-        self.x = XSession(self.workdir, xft_dpi=self.xft_dpi)
+        self.x = XSession(self.workdir, xft_dpi=self.xft_dpi, desktop=self.desktop)
         self.addCleanup(self.x.stop)
         self.x.start()
         self.programdir = os.path.join(self.workdir, "program")

@@ -58,7 +58,7 @@ TEST_F(ShortcutKeyTest, KeysSwitchUnitAndOrientationWithoutReachingTheKeyHandler
         {Qt::Key_H, Qt::NoModifier, Orientation::Horizontal, MeasurementUnit::Inches, false},
         {Qt::Key_P, Qt::NoModifier, Orientation::Horizontal, MeasurementUnit::Pixels, false},
         {Qt::Key_V, Qt::ShiftModifier, Orientation::Horizontal, MeasurementUnit::Pixels, true},
-        {Qt::Key_C, Qt::ShiftModifier | Qt::ControlModifier, Orientation::Horizontal,
+        {Qt::Key_C, Qt::ShiftModifier | Qt::AltModifier, Orientation::Horizontal,
          MeasurementUnit::Pixels, true},
     };
     for (const Step& s : steps) {

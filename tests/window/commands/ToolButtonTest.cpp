@@ -39,7 +39,8 @@ TEST_F(ToolButtonTest, RightClickOpensTheMenuAtThePointer) {
         QPoint global;
     };
     const Case cases[] = {
-        {"ruler body", &ruler, {250, 70}, {550, 270}},
+        // Far enough from the offscreen screen's right edge (800) for the whole menu to fit.
+        {"ruler body", &ruler, {150, 70}, {450, 270}},
         {"Options button", ruler.btnOptions, {3, 5}, {383, 245}},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,124 @@
+#include "UnitCalibrate.h"
+
+#include "MonitorCalibration.h"
+
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+// The bar the user lays the object against: its length in pixels is the spin box's value; a
+// press or drag in it moves its right end to the pointer.
+class TCalibrationBar : public QWidget {
+public:
+    static constexpr int Margin = 10;
+    TCalibrationBar(QSpinBox* length, QWidget* parent) : QWidget(parent), length_(length) {
+        setFixedHeight(40);
+        setCursor(Qt::SizeHorCursor);
+        connect(length, &QSpinBox::valueChanged, this, [this] { Fit(); });
+        Fit();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        const int length = length_->value();
+        painter.fillRect(Margin, 12, length, 16, QColor(0, 90, 200));
+        // One-pixel end marks across the whole height, to line the object's edges up with.
+        painter.fillRect(Margin, 0, 1, height(), Qt::black);
+        painter.fillRect(Margin + length - 1, 0, 1, height(), Qt::black);
+    }
+    void mousePressEvent(QMouseEvent* event) override { Follow(event); }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (event->buttons() & Qt::LeftButton) Follow(event);
+    }
+
+private:
+    void Follow(QMouseEvent* event) {
+        length_->setValue(event->position().toPoint().x() - Margin + 1);
+    }
+    // Wide enough for the bar and some room to drag it longer; the dialog grows with it.
+    void Fit() {
+        const int room = std::min(length_->value() * 5 / 4, length_->maximum());
+        if (minimumWidth() < room + 2 * Margin) setMinimumWidth(std::max(room, 400) + 2 * Margin);
+        update();
+    }
+    QSpinBox* length_;
+};
+
+TfrmCalibrate::TfrmCalibrate(const TCalibrationRequest& request, QPoint centre)
+    : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      pixelsPerMM_(request.pixelsPerMM) {
+    setWindowTitle(QStringLiteral("Calibrate"));
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    const QString monitor =
+        request.monitorName.isEmpty() ? QStringLiteral("this monitor") : request.monitorName;
+    auto* text = new QLabel(
+        QStringLiteral("Hold a real object against the screen on %1 and make the bar as long as "
+                       "it: drag the bar's end or set its length in pixels. A bank card is "
+                       "85.60 mm wide; for anything else, type its length.%2")
+            .arg(monitor, request.calibrated ? QStringLiteral(" Reset goes back to the size "
+                                                              "the monitor reports.")
+                                             : QString()),
+        this);
+    text->setWordWrap(true);
+    text->setTextFormat(Qt::PlainText);
+    layout->addWidget(text);
+
+    edtLength = new QDoubleSpinBox(this);
+    edtLength->setDecimals(2);
+    edtLength->setRange(1, 2000);
+    edtLength->setSuffix(QStringLiteral(" mm"));
+    edtLength->setValue(BankCardWidthMM);
+    edtBar = new QSpinBox(this);
+    edtBar->setRange(1, std::max(request.maximumBar, 1));
+    edtBar->setSuffix(QStringLiteral(" px"));
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Object's length:"), edtLength);
+    form->addRow(QStringLiteral("Bar's length:"), edtBar);
+    layout->addLayout(form);
+    bar_ = new TCalibrationBar(edtBar, this);
+    layout->addWidget(bar_);
+
+    // A new length starts the bar at what the calibration in force makes of it.
+    const auto fitBar = [this] {
+        edtBar->setValue(int(std::lround(edtLength->value() * pixelsPerMM_)));
+    };
+    fitBar();
+    connect(edtLength, &QDoubleSpinBox::valueChanged, this, fitBar);
+
+    auto* buttons = new QDialogButtonBox(this);
+    btnOK = buttons->addButton(QDialogButtonBox::Ok);
+    btnCancel = buttons->addButton(QDialogButtonBox::Cancel);
+    btnReset = buttons->addButton(QDialogButtonBox::Reset);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(btnReset, &QPushButton::clicked, this, [this] {
+        reset_ = true;
+        accept();
+    });
+    layout->addWidget(buttons);
+    adjustSize();
+    move(centre - QPoint(width() / 2, height() / 2));
+}
+
+TCalibrationAnswer TfrmCalibrate::Answer() const {
+    if (result() != QDialog::Accepted) return {};
+    if (reset_) return {TCalibrationAnswer::Reset, 0, 0};
+    return {TCalibrationAnswer::Accept, edtBar->value(), edtLength->value()};
+}
+
+TCalibrationAnswer RunCalibrateDialog(const TCalibrationRequest& request, QPoint centre) {
+    TfrmCalibrate dialog(request, centre);
+    dialog.exec();
+    return dialog.Answer();
+}

@@ -1,0 +1,45 @@
+#include "Readings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PointToPointReading, GivesTheDistanceAndBothPartsOfASlantedLine) {
+    // Exactly 4 pixels per millimetre, 96 pixels per inch.
+    const ScreenCalibration calibration = CalibrateScreen({2000, 1200, 500, 300, 96, 96});
+    struct Case {
+        const char* unitTemplate;
+        MeasurementUnit unit;
+        const char* separator;
+        int distance, dx, dy;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"%d px", MeasurementUnit::Pixels, ".", 500, 300, 400,
+         "500 px\n\u0394x=300 px, \u0394y=400 px"},
+        {"%d px", MeasurementUnit::Pixels, ".", 60, 60, 0, "60 px"},
+        {"%d px", MeasurementUnit::Pixels, ".", 60, 0, -60, "60 px"},
+        {"%d px", MeasurementUnit::Pixels, ".", 0, 0, 0, "0 px"},
+        {"%s cm", MeasurementUnit::Centimeters, ".", 500, -300, -400,
+         "12.5 cm\n\u0394x=7.5 cm, \u0394y=10.0 cm"},
+        {"%s in", MeasurementUnit::Inches, ",", 96, 48, -83,
+         "1,00 in\n\u0394x=0,50 in, \u0394y=0,86 in"},
+        {"%s pc", MeasurementUnit::Picas, ".", 16, 0, 16, "1.00 pc"},
+        {"%d px", static_cast<MeasurementUnit>(9), ".", 500, 300, 400, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(PointToPointReading(c.unitTemplate, c.distance, c.dx, c.dy, c.unit, calibration,
+                                      c.separator),
+                  c.expected);
+    }
+}
+
+TEST(HexColourText, IsUppercaseRedGreenBlueWithoutAlpha) {
+    EXPECT_EQ(HexColourText(0xFF123456u), "#123456");
+    EXPECT_EQ(HexColourText(0x00ABCDEFu), "#ABCDEF");
+    EXPECT_EQ(HexColourText(0xFF000000u), "#000000");
+    EXPECT_EQ(HexColourText(0x80FF0A0Bu), "#FF0A0B");
+}
+
+} // namespace
