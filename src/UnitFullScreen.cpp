@@ -5,7 +5,9 @@
 #include "UnitMagnifier.h"
 #include "UnitMain.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QShowEvent>
 #include <algorithm>
 #include <cstdlib>
@@ -36,6 +38,9 @@ void TfrmFullScreen::Start() {
     update();
     show();
     raise();
+    // The window manager never gives the overlay the focus: it takes the keyboard itself, so the
+    // copy keys reach it.
+    grabKeyboard();
     // Once the map is on its way, the frozen picture takes a copy of its own, so that the first
     // mark drawn on the surface does not wait for one.
     QTimer::singleShot(0, this, [this] {
@@ -64,7 +69,21 @@ void TfrmFullScreen::showEvent(QShowEvent* event) {
 void TfrmFullScreen::hideEvent(QHideEvent* event) {
     // Nothing to keep on top while hidden.
     Timer1.stop();
+    releaseKeyboard();
     FormWindow::hideEvent(event);
+}
+
+void TfrmFullScreen::keyPressEvent(QKeyEvent* event) {
+    // With the keyboard grabbed but no active window, Qt matches no window shortcut: the
+    // overlay's actions are matched here.
+    const QKeySequence pressed(event->keyCombination());
+    for (QAction* action : actions()) {
+        if (action->isEnabled() && action->shortcut() == pressed) {
+            action->trigger();
+            return;
+        }
+    }
+    FormWindow::keyPressEvent(event);
 }
 
 void TfrmFullScreen::closeEvent(QCloseEvent* event) {

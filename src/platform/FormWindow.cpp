@@ -130,7 +130,10 @@ void FormWindow::showEvent(QShowEvent* event) {
     handle->setMaximumSize(size());
     sizeHeldForMap_ = true;
     X11RequestNoDecorations(internalWinId());
-    placeToKeep_ = pos();
+    // A Wayland compositor places XWayland windows by its own rule (sway centres them) and does
+    // not answer a request to move: asking again would leave Qt believing in a place the window
+    // does not have.
+    if (!qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) placeToKeep_ = pos();
     mappingPending_ = true;
 }
 
@@ -150,7 +153,7 @@ void FormWindow::moveEvent(QMoveEvent* event) {
 }
 
 bool FormWindow::event(QEvent* event) {
-    if (sizeHeldForMap_) {
+    if (sizeHeldForMap_ || placeToKeep_) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::KeyPress:
@@ -167,6 +170,8 @@ bool FormWindow::event(QEvent* event) {
 
 void FormWindow::ReleaseSizeHold() {
     sizeHeldForMap_ = false;
+    // From the user's first touch on, a move by the window manager is the user's own.
+    placeToKeep_.reset();
     if (QWindow* handle = windowHandle()) {
         handle->setMinimumSize(QSize(0, 0));
         handle->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));

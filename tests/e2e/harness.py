@@ -25,6 +25,8 @@ SCREEN_W, SCREEN_H = 1024, 768
 ROOT_RGB = (0x33, 0x66, 0x99)  # a root colour that nothing of the program draws
 WHITE, BLACK = (255, 255, 255), (0, 0, 0)
 RED = (255, 0, 0)
+# Down presses from the top of the popup menu to an item (separators are skipped).
+MENU_DOWNS = {"Always on Top": 8, "Customize Color": 9, "About": 15}
 # Generous bounds: the machine may be busy with builds; a poll ends as soon as its condition holds.
 TIMEOUT = 20.0
 
@@ -49,6 +51,15 @@ def poll(condition, what, timeout=TIMEOUT, interval=0.05, details=None):
             extra = details() if details else ""
             raise AssertionError(f"timed out waiting for {what}{extra}")
         time.sleep(interval)
+
+
+def read_log(workdir, name):
+    """The text of a log file in `workdir`; empty when there is none."""
+    try:
+        with open(os.path.join(workdir, name), "rb") as f:
+            return f.read().decode(errors="replace")
+    except OSError:
+        return ""
 
 
 class Image:
@@ -235,11 +246,7 @@ class XSession:
         self.processes.clear()
 
     def log(self, name):
-        try:
-            with open(os.path.join(self.workdir, name), "rb") as f:
-                return f.read().decode(errors="replace")
-        except OSError:
-            return ""
+        return read_log(self.workdir, name)
 
     def run(self, *args, input=None, check=True):
         result = subprocess.run(args, env=self.env(), input=input, capture_output=True,

@@ -38,9 +38,6 @@ DESKTOPS = [
             screen_mm=(452, 254)),
 ]
 
-# In the popup menu, counted from the top with separators skipped.
-DOWNS_TO_ALWAYS_ON_TOP = 8
-DOWNS_TO_ABOUT = 12
 
 
 def centimetre_ticks(image, left, top, pixels_per_mm):
@@ -156,7 +153,7 @@ class DesktopScenarios(harness.RulerTest):
         if band:
             poll(self.on_top, "the ruler on top at start")
         for wanted in (False, True, False):
-            self.open_menu_item(DOWNS_TO_ALWAYS_ON_TOP)
+            self.open_menu_item(harness.MENU_DOWNS["Always on Top"])
             if band:
                 poll(lambda: self.on_top() == wanted, f"on top to become {wanted}",
                      details=lambda: "; " + self.x.prop(self.ruler, "_NET_WM_STATE"))
@@ -168,7 +165,7 @@ class DesktopScenarios(harness.RulerTest):
         self.start_at()
         poll(lambda: self.on_top() or not self.x.supports("_NET_WM_STATE_ABOVE"),
              "the ruler on top")
-        self.open_menu_item(DOWNS_TO_ABOUT)
+        self.open_menu_item(harness.MENU_DOWNS["About"])
         about = poll(lambda: self.x.run("xdotool", "search", "--onlyvisible", "--name", "^About$",
                                         check=False).split(), "the About box",
                      details=self.program.details)[0]

@@ -4,7 +4,6 @@ import harness
 from harness import poll
 
 # Items of the popup menu counted with Down from the top (separators are skipped).
-DOWNS_TO = {"Customize Color": 9, "About": 12}
 
 
 class Looks(harness.RulerTest):
@@ -21,7 +20,7 @@ class Looks(harness.RulerTest):
         self.x.xdotool("click", 3)
         poll(lambda: [w for w in self.x.program_windows() if w != self.ruler],
              "the popup menu to map", details=self.program.details)
-        self.x.key(*["Down"] * DOWNS_TO[item], "Return")
+        self.x.key(*["Down"] * harness.MENU_DOWNS[item], "Return")
 
     def test_about_box_and_colour_dialog_carry_their_own_titles(self):
         self.start_program()

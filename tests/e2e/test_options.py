@@ -9,8 +9,6 @@ from harness import BLACK, WHITE, expect, is_dark, poll
 OPACITY_20_PERCENT = 204 / 255 * 0xFFFFFFFF
 KEY_ORDER = ["Orientation", "Left", "Top", "Width", "Height", "PreviousWidth", "PreviousHeight",
              "Measurement", "AlwaysOnTop", "ShowMagnifier", "Color", "Transparency"]
-# In the popup menu, "Always on Top" is the eighth item from the top (separators are skipped).
-DOWNS_TO_ALWAYS_ON_TOP = 8
 
 
 def read_options(path):
@@ -88,7 +86,7 @@ class Options(harness.RulerTest):
             self.x.xdotool("click", 3)
             menu = poll(lambda: [w for w in self.x.program_windows() if w != self.ruler],
                         "the popup menu to map", details=self.program.details)[0]
-            self.x.key(*["Down"] * DOWNS_TO_ALWAYS_ON_TOP, "Return")
+            self.x.key(*["Down"] * harness.MENU_DOWNS["Always on Top"], "Return")
             poll(lambda: self.on_top() == wanted, f"on top to become {wanted}",
                  details=lambda: "; " + self.x.prop(self.ruler, "_NET_WM_STATE"))
             poll(lambda: menu not in self.x.program_windows(), "the menu to close")

@@ -15,7 +15,7 @@ import pwd
 import shutil
 import subprocess
 
-from harness import TIMEOUT, Image, poll
+from harness import TIMEOUT, Image, poll, read_log
 
 USER = "tessery-e2e"
 OUTPUT_W, OUTPUT_H = 1280, 800
@@ -98,11 +98,7 @@ class SwaySession:
         return result.stdout if binary else result.stdout.decode()
 
     def log(self, name):
-        try:
-            with open(os.path.join(self.workdir, name), "rb") as f:
-                return f.read().decode(errors="replace")
-        except OSError:
-            return ""
+        return read_log(self.workdir, name)
 
     # --- the session --------------------------------------------------------------------
 
