@@ -51,10 +51,19 @@ class SwayTest(unittest.TestCase):
             return None
         return poll(found, "the ruler through XWayland", details=self.program.details)
 
-    def magnifier(self):
-        window, g = poll(
-            lambda: self.program.ended() or self.sway.x_window_of_size(*MAGNIFIER_SIZE),
-            "the magnifier", details=self.program.details)
+    def magnifier(self, x=None, y=None):
+        """The magnifier once it shows; given (x, y) on a scale edge, the pointer rests there."""
+        moves = [0]
+
+        def shown():
+            self.program.ended()
+            # A motion that reaches the ruler before it is ready is lost: move again, a pixel
+            # along the edge and back.
+            if x is not None:
+                self.sway.pointer_to(x + moves[0] % 2, y)
+                moves[0] += 1
+            return self.sway.x_window_of_size(*MAGNIFIER_SIZE)
+        window, g = poll(shown, "the magnifier", interval=0.2, details=self.program.details)
         return window, g[:4]
 
     def wait_for_picture(self, check, what):
@@ -86,8 +95,7 @@ class ThroughXWayland(SwayTest):
     def test_the_magnifier_shows_the_wayland_drawn_background_beside_an_edge_five_fold(self):
         self.start_program(options(RULER[0], RULER[1], True))
         _, (left, top, _, _) = self.ruler()
-        self.sway.pointer_to(left + 250, top + 5)
-        _, (mx, my, _, _) = self.magnifier()
+        _, (mx, my, _, _) = self.magnifier(left + 250, top + 5)
 
         def five_fold(image):
             bad = []
@@ -154,8 +162,7 @@ class ThroughXWayland(SwayTest):
                            DBUS_SESSION_BUS_ADDRESS="unix:path=" +
                            os.path.join(self.workdir, "no-bus"))
         window, ruler = self.ruler()
-        self.sway.pointer_to(ruler[0] + 250, ruler[1] + 5)
-        _, (mx, my, _, _) = self.magnifier()
+        _, (mx, my, _, _) = self.magnifier(ruler[0] + 250, ruler[1] + 5)
 
         def notice(image):
             # The line along the foot of the picture: silver with dark letters.
@@ -198,8 +205,9 @@ class WithoutXWayland(SwayTest):
         self.assertEqual(first[0].get("shell"), "xdg_shell")
 
         def dismissed():
-            # Return closes the message once it has the keyboard; until then, press it again.
-            self.sway.run("wtype", "-k", "Return")
+            # The compositor closes the message as its close button would; asked again until the
+            # message has gone, since a request before the window is ready is lost.
+            self.sway.run("swaymsg", f"[con_id={first[0]['id']}] kill", check=False)
             return [n for n in windows() if n.get("id") != first[0].get("id")]
         poll(dismissed, "the ruler after the message", interval=0.5,
              details=self.program.details)
