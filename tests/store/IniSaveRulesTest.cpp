@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
 constexpr const char* kOld = "[Options]\r\nWidth=1\r\n";
 constexpr const char* kNew = "[Options]\r\nWidth=2\r\n";
 
@@ -25,19 +24,6 @@ std::string SaveWidth2(const std::string& path) {
     } catch (const IniWriteError& error) {
         return error.what();
     }
-}
-
-// Runs `body` in a child process as an ordinary user (nobody when the tests run as root, whom
-// permissions do not stop); true when it returned true.
-bool AsOrdinaryUser(const std::function<bool()>& body) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(2);
-        ::_exit(body() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 std::set<std::string> ScratchDirEntries(const std::string& folder) {

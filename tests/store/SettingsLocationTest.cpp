@@ -9,20 +9,6 @@
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
-
-// Runs `body` as an ordinary user (nobody when the tests run as root, whom no folder stops).
-template <typename Body> bool AsOrdinaryUser(Body body) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(2);
-        ::_exit(body() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 TEST(SettingsLocation, TheUsersFolderFollowsTheBaseDirectoryRules) {
     struct Case {
         const char* what;
