@@ -113,6 +113,11 @@ def main():
                      f"{p2p_start.get('xwd_median_ms', float('nan')):.0f} ms: "
                      f"{ratio if ratio is not None else float('nan'):.2f}×",
                      "≤ 0.33×", verdict(ratio, 1 / 3)))
+        at_once = p2p_start.get("at_once_ratio_to_xwd")
+        if at_once is not None:
+            rows.append(("The same, clicked the moment the pointer reaches the button",
+                         f"{p2p_start['at_once_median_ms']:.0f} ms: {at_once:.2f}×", "≤ 0.33×",
+                         verdict(at_once, 1 / 3)))
 
     print("\n## Summary\n")
     print("| Benchmark | Figure | Target | |")

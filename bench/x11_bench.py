@@ -7,6 +7,7 @@ of its own that this script starts and ends:
            time each used until then; the peak memory (VmHWM) once mapped;
   capture  the C++ benchmark of the real screen capture and magnifier feed (screen_bench);
   p2p      click on the Point to Point button to the full-screen overlay mapped, on 3840x2160,
+           after the pointer rested on the button for 0.2 s and with no rest at all,
            alternated with `xwd -root` reading the same screen over the X socket on the same
            server, median of N runs each and their ratio.
 
@@ -415,8 +416,9 @@ def bench_capture(server, screen_bench, out_json, min_time):
     return medians
 
 
-def p2p_once(server, ruler):
-    """One start of the ruler, one click on its Point to Point button; seconds to the overlay."""
+def p2p_once(server, ruler, rest):
+    """One start of the ruler, one click on its Point to Point button after the pointer rested
+    on it for `rest` seconds; seconds from the click to the overlay."""
     watcher = server.watcher
     width, height = server.size
     with tempfile.TemporaryDirectory(prefix="tessery-bench-") as work:
@@ -429,9 +431,11 @@ def p2p_once(server, ruler):
             if not window:
                 raise RuntimeError("the ruler did not map")
             time.sleep(0.5)  # first paint and focus settle
+            watcher.move_pointer(0, 0)
+            time.sleep(0.2)
             x, y = watcher.to_screen(window, 70, 50)
             watcher.move_pointer(x, y)
-            time.sleep(0.2)
+            time.sleep(rest)
             before = {w for w, a in watcher.viewable_windows()
                       if a.width == width and a.height == height}
             begin = time.perf_counter()
@@ -454,11 +458,13 @@ def xwd_once(server):
 
 
 def bench_p2p(server, ruler, runs):
-    p2p_once(server, ruler)  # warms the caches, unmeasured
+    """A person's click, after the pointer rested on the button for 0.2 s, and a click at once."""
+    p2p_once(server, ruler, 0.2)  # warms the caches, unmeasured
     xwd_once(server)
-    times, xwd_times = [], []
+    times, at_once, xwd_times = [], [], []
     for _ in range(runs):
-        times.append(p2p_once(server, ruler))
+        times.append(p2p_once(server, ruler, 0.2))
+        at_once.append(p2p_once(server, ruler, 0.0))
         xwd_times.append(xwd_once(server))
     median = statistics.median(times)
     xwd_median = statistics.median(xwd_times)
@@ -466,7 +472,9 @@ def bench_p2p(server, ruler, runs):
             "all_ms": [round(t * 1000, 1) for t in times],
             "xwd_median_ms": xwd_median * 1000,
             "xwd_all_ms": [round(t * 1000, 1) for t in xwd_times],
-            "ratio_to_xwd": median / xwd_median}
+            "ratio_to_xwd": median / xwd_median,
+            "at_once_median_ms": statistics.median(at_once) * 1000,
+            "at_once_ratio_to_xwd": statistics.median(at_once) / xwd_median}
 
 
 def main():
@@ -517,7 +525,9 @@ def main():
             results["p2p"] = bench_p2p(server, ruler, args.p2p_runs)
             p2p = results["p2p"]
             print(f"click to overlay mapped: {p2p['median_ms']:.0f} ms, xwd -root: "
-                  f"{p2p['xwd_median_ms']:.0f} ms (medians); ratio {p2p['ratio_to_xwd']:.2f}",
+                  f"{p2p['xwd_median_ms']:.0f} ms (medians); ratio {p2p['ratio_to_xwd']:.2f}; "
+                  f"clicked at once: {p2p['at_once_median_ms']:.0f} ms, "
+                  f"ratio {p2p['at_once_ratio_to_xwd']:.2f}",
                   flush=True)
         finally:
             server.close()

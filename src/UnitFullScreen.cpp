@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QShowEvent>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cstdlib>
 
@@ -20,6 +21,10 @@ TfrmFullScreen::TfrmFullScreen(ScreenServices& screen) : FormWindow(screen, Wind
     WindowCanvas().SetPen(ToQRgb(clRed), PenMode::NotXor);
     Timer1.setInterval(10);
     connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    connect(&ownCopy_, &QFutureWatcher<QImage>::finished, this, [this] {
+        // Only while the picture it was taken from is still the frozen one.
+        if (Image1.cacheKey() == ownCopyOf_) Image1 = ownCopy_.result();
+    });
 }
 
 void TfrmFullScreen::Freeze(const QRect& monitor) {
@@ -41,11 +46,13 @@ void TfrmFullScreen::Start() {
     // The window manager never gives the overlay the focus: it takes the keyboard itself, so the
     // copy keys reach it.
     grabKeyboard();
-    // Once the map is on its way, the frozen picture takes a copy of its own, so that the first
-    // mark drawn on the surface does not wait for one.
-    QTimer::singleShot(0, this, [this] {
-        if (Image1.constBits() == BackBuffer().constBits()) Image1 = Image1.copy();
-    });
+    // The frozen picture takes a copy of its own away from the event loop (a whole monitor's
+    // worth of fresh memory), so that neither the first paint nor the first mark waits for it.
+    // A mark drawn before it arrives makes the surface copy itself, as a shared picture does.
+    if (Image1.constBits() == BackBuffer().constBits()) {
+        ownCopyOf_ = Image1.cacheKey();
+        ownCopy_.setFuture(QtConcurrent::run([picture = Image1] { return picture.copy(); }));
+    }
 }
 
 void TfrmFullScreen::FormPaint() {

@@ -5,6 +5,7 @@
 #include "EdgeSnap.h"
 #include "FormWindow.h"
 
+#include <QFutureWatcher>
 #include <QRegion>
 #include <QTimer>
 
@@ -61,6 +62,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The frozen picture's own copy, taken away from the event loop, and the picture it copies.
+    QFutureWatcher<QImage> ownCopy_;
+    qint64 ownCopyOf_ = 0;
     void FormShow();
     // Draws the rubber-band line with the not-XOR pen and adds its pixels to the move's region.
     void DrawLine();

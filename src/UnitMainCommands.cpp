@@ -34,7 +34,15 @@ int TagOf(const QAction* action) {
 class ButtonMoveFilter : public QObject {
 public:
     ButtonMoveFilter(TScreenRuler* ruler) : QObject(ruler), ruler_(ruler) {}
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The freeze reads a whole monitor: the screen gets ready while the pointer rests on
+        // the button that starts it.
+        if (watched == ruler_->btnP2P && event->type() == QEvent::Enter)
+            ruler_->Screen().ExpectGrab(
+                ruler_->Screen().MonitorUnder(ruler_->Screen().CursorPos()).geometry);
+        // Hiding the ruler for the freeze takes the pointer off the button too.
+        if (watched == ruler_->btnP2P && event->type() == QEvent::Leave && ruler_->isVisible())
+            ruler_->Screen().ExpectGrab({});
         if (event->type() != QEvent::MouseMove) return false;
         ruler_->btnCloseMouseMove();
         // A button ignores moves without its left button, and Qt would pass those on to the

@@ -192,6 +192,12 @@ QImage DesktopScreen::GrabScreen(const QRect& area, QRgb background) {
     return ScreenServices::GrabScreen(area, background);
 }
 
+void DesktopScreen::ExpectGrab(const QRect& area) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (pixels_ || !x11Capture_ || !screen) return;
+    x11Capture_->Prepare(screen->virtualGeometry().contains(area) ? area : QRect());
+}
+
 bool DesktopScreen::RefreshScreen() {
     return pixels_ ? pixels_->Refresh() : true;
 }

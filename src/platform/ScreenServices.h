@@ -49,6 +49,9 @@ public:
     // A picture (RGB32) of `area`, for freezing a whole monitor: pixels beyond the screen are
     // `background`. A backend may hand over the pixels where it read them, without a copy.
     virtual QImage GrabScreen(const QRect& area, QRgb background);
+    // A grab of `area` is likely soon (the pointer rests on what starts it): a backend may get
+    // ready so that the grab itself is quick. An empty area says it is no longer expected.
+    virtual void ExpectGrab(const QRect& area) { (void)area; }
     // Makes the next copies show the screen as it is now rather than a frame from a moment ago,
     // for a freeze. False when the screen could not be read.
     virtual bool RefreshScreen() { return true; }
@@ -86,6 +89,7 @@ public:
     void SetCursorPos(const QPoint& position) override;
     void CopyScreen(const QRect& area, QImage& target, const QPoint& at) override;
     QImage GrabScreen(const QRect& area, QRgb background) override;
+    void ExpectGrab(const QRect& area) override;
     bool RefreshScreen() override;
     QString ScreenProblem() const override;
     QString DecimalSeparator() const override;

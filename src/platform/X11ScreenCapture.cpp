@@ -8,6 +8,7 @@
 #include <cstring>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <unistd.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
@@ -77,6 +78,7 @@ X11ScreenCapture::X11ScreenCapture(std::unique_ptr<Connection> connection, bool 
 
 X11ScreenCapture::~X11ScreenCapture() {
     ReleaseSegment();
+    ReleasePrepared();
 }
 
 bool X11ScreenCapture::Copy(const QRect& area, QImage& target, const QPoint& at) {
@@ -143,7 +145,7 @@ bool X11ScreenCapture::ReadInto(const Segment& segment, const QRect& area) {
 
 QImage X11ScreenCapture::Grab(const QRect& area) {
     if (!shared_ || area.isEmpty()) return {};
-    const Segment segment = NewSegment(std::size_t(area.width()) * area.height() * 4);
+    const Segment segment = TakeSegment(std::size_t(area.width()) * area.height() * 4);
     if (!segment.memory) return {};
     auto* grabbed = new GrabbedSegment{connection_->xcb, segment.xid, segment.memory};
     if (!ReadInto(segment, area)) {
@@ -153,6 +155,53 @@ QImage X11ScreenCapture::Grab(const QRect& area) {
     // The server leaves the top byte of each pixel 0; RGB32 pictures are opaque whatever it holds.
     return QImage(static_cast<uchar*>(segment.memory), area.width(), area.height(),
                   area.width() * 4, QImage::Format_RGB32, ReleaseGrabbedSegment, grabbed);
+}
+
+void X11ScreenCapture::Prepare(const QRect& area) {
+    const std::size_t bytes =
+        std::size_t(std::max(area.width(), 0)) * std::max(area.height(), 0) * 4;
+    if (bytes == preparedBytes_ && prepared_.memory) return;
+    ReleasePrepared();
+    if (!shared_ || bytes == 0) return;
+    prepared_ = NewSegment(bytes);
+    if (!prepared_.memory) return;
+    preparedBytes_ = bytes;
+    // The server maps its side while it writes a first picture that nobody waits for...
+    xcb_connection_t* xcb = connection_->xcb;
+    xcb_discard_reply(xcb, xcb_shm_get_image(xcb, connection_->root, area.x(), area.y(),
+                                             area.width(), area.height(), ~0u,
+                                             XCB_IMAGE_FORMAT_Z_PIXMAP, prepared_.xid, 0)
+                               .sequence);
+    xcb_flush(xcb);
+    // ...and this side is mapped away from the event loop. Reading a page of shared memory is
+    // enough to bring it in; the values are whatever the server has written so far.
+    preparing_ = std::thread([memory = static_cast<const volatile char*>(prepared_.memory), bytes] {
+        const long page = sysconf(_SC_PAGESIZE);
+        for (std::size_t offset = 0; offset < bytes; offset += std::size_t(page))
+            (void)memory[offset];
+    });
+}
+
+void X11ScreenCapture::ReleasePrepared() {
+    if (preparing_.joinable()) preparing_.join();
+    if (!prepared_.memory) return;
+    xcb_shm_detach(connection_->xcb, prepared_.xid);
+    xcb_flush(connection_->xcb);
+    shmdt(prepared_.memory);
+    prepared_ = {};
+    preparedBytes_ = 0;
+}
+
+X11ScreenCapture::Segment X11ScreenCapture::TakeSegment(std::size_t bytes) {
+    if (!prepared_.memory || preparedBytes_ != bytes) {
+        ReleasePrepared();
+        return NewSegment(bytes);
+    }
+    if (preparing_.joinable()) preparing_.join();
+    const Segment segment = prepared_;
+    prepared_ = {};
+    preparedBytes_ = 0;
+    return segment;
 }
 
 bool X11ScreenCapture::EnsureSegment(std::size_t bytes) {

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QRect>
 #include <memory>
+#include <thread>
 
 class X11ScreenCapture {
 public:
@@ -24,6 +25,11 @@ public:
     // their own that the server wrote: no copy on this side, and no memory of this program to
     // fill. Null without shared memory or when the server refuses.
     QImage Grab(const QRect& area);
+
+    // Gets a segment for a grab of `area` ready while nothing else happens: fresh memory costs
+    // both sides a page fault per page, which on a 4K monitor takes longer than the read itself.
+    // The next Grab of the same size uses it. An empty area gives it back.
+    void Prepare(const QRect& area);
 
 private:
     struct Connection;
@@ -46,4 +52,11 @@ private:
     bool shared_;
     Segment kept_;
     std::size_t keptBytes_ = 0;
+    // The segment that Prepare readies, and the thread that maps its pages on this side.
+    Segment prepared_;
+    std::size_t preparedBytes_ = 0;
+    std::thread preparing_;
+    void ReleasePrepared();
+    // The prepared segment when it fits `bytes`, handed over; otherwise a new one.
+    Segment TakeSegment(std::size_t bytes);
 };

@@ -20,7 +20,7 @@ target_include_directories(tessery_platform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-shm xcb-randr)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig freetype2)
-target_link_libraries(tessery_platform PUBLIC tessery_core tessery_store Qt6::Widgets PkgConfig::XCB
+target_link_libraries(tessery_platform PUBLIC tessery_core tessery_store Qt6::Widgets Qt6::Concurrent PkgConfig::XCB
     PRIVATE PkgConfig::FONTCONFIG)
 target_compile_options(tessery_platform PRIVATE -Wall -Wextra)
 include(wayland.cmake)

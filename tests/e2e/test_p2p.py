@@ -1,5 +1,7 @@
 """Point-to-point measurement: frozen screen, rubber-band line, and the ruler coming back."""
 
+import time
+
 import harness
 from harness import RED, ROOT_RGB, SCREEN_H, SCREEN_W, expect, not_xor, poll
 
@@ -11,6 +13,10 @@ class PointToPoint(harness.RulerTest):
     def test_overlay_freezes_the_screen_draws_the_line_and_gives_the_ruler_back(self):
         self.start_program()
         self.wait_for_rect((LEFT, TOP, 500, 100))
+        # Resting on the button lets the screen get ready with the ruler still on it: the
+        # picture must still be read after the ruler has gone.
+        self.x.move(*self.at(70, 50))
+        time.sleep(0.5)
         self.x.click(*self.at(70, 50))
 
         overlay = poll(lambda: self.x.find_window(SCREEN_W, SCREEN_H), "the overlay to map",
