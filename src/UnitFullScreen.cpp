@@ -29,7 +29,6 @@ TfrmFullScreen::TfrmFullScreen(ScreenServices& screen) : FormWindow(screen, Wind
 
 void TfrmFullScreen::Freeze(const QRect& monitor) {
     const QRect area = monitor.isEmpty() ? QRect(QPoint(0, 0), Screen().PrimarySize()) : monitor;
-    Screen().RefreshScreen();
     if (geometry() != area) setGeometry(area);
     // The screen is read once, and the picture becomes the surface that the overlay shows, ready
     // before the window maps; the frozen picture shares those pixels until the overlay is up.

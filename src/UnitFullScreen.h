@@ -27,7 +27,8 @@ public:
     bool FStartFixed = false;
     int FDistance = 0;
 
-    // Takes the picture of `monitor` (screen coordinates) and covers that area.
+    // Takes the picture of `monitor` (screen coordinates) as the screen was last refreshed, and
+    // covers that area.
     void Freeze(const QRect& monitor);
     // Shows the overlay over the frozen picture.
     void Start();

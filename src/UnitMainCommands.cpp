@@ -348,7 +348,9 @@ void TScreenRuler::menuCalibrateClick() {
 void TScreenRuler::btnP2PClick() {
     hide();
     WaitUntilUnmapped(this);
-    // Where the desktop keeps its pixels from the ruler, the user hears why before the freeze.
+    // The screen as it is now, without the ruler; where the desktop keeps its pixels from the
+    // ruler, the user hears why before the freeze.
+    Screen().RefreshScreen();
     const QString problem = Screen().ScreenProblem();
     if (!problem.isEmpty() && ReportError) ReportError(problem);
     // The monitor the pointer is on is the one measured on, in its own calibration.

@@ -13,6 +13,8 @@ namespace {
 constexpr std::string_view Section = "Options";
 // Calibrated monitor sizes, one key per monitor: older copies of the program never read it.
 constexpr std::string_view CalibrationSection = "Calibration";
+// The desktop's leave to read the screen without asking again (a screen cast's restore token).
+constexpr std::string_view ScreenGrantKey = "ScreenCastToken";
 } // namespace
 
 QString TScreenRuler::OptionsPath() const {
@@ -77,6 +79,8 @@ void TScreenRuler::LoadOptions() {
         break;
     }
 
+    Screen().SetScreenGrant(QString::fromStdString(ini.ReadString(Section, ScreenGrantKey, "")));
+
     // The monitors there now; a damaged value keeps the reported size, and stays in the file.
     for (const MonitorInfo& monitor : Screen().Monitors()) {
         const std::string key = MonitorCalibrationKey(
@@ -110,6 +114,8 @@ bool TScreenRuler::SaveOptions() {
                 break;
             }
         ini.WriteInteger(Section, "Transparency", transparency);
+        if (const QString grant = Screen().ScreenGrant(); !grant.isEmpty())
+            ini.WriteString(Section, ScreenGrantKey, grant.toStdString());
         // An empty value is a reset: the monitor's reported size holds.
         for (const auto& [key, size] : FMonitorSizes)
             ini.WriteString(CalibrationSection, key, size ? FormatPhysicalSize(*size) : "");

@@ -18,6 +18,10 @@ public:
     virtual bool Refresh() = 0;
     // Empty while the screen can be read; otherwise a sentence that tells the user why not.
     virtual QString Problem() const = 0;
+    // What the desktop gave so that it need not ask the user again when the program next
+    // starts; kept with the options.
+    virtual QString Grant() const { return {}; }
+    virtual void SetGrant(const QString& grant) { (void)grant; }
 };
 
 // The way of reading the screen that fits the session, or none where X sees the whole screen.

@@ -206,6 +206,14 @@ QString DesktopScreen::ScreenProblem() const {
     return pixels_ ? pixels_->Problem() : QString();
 }
 
+QString DesktopScreen::ScreenGrant() const {
+    return pixels_ ? pixels_->Grant() : QString();
+}
+
+void DesktopScreen::SetScreenGrant(const QString& grant) {
+    if (pixels_) pixels_->SetGrant(grant);
+}
+
 QString DesktopScreen::DecimalSeparator() const {
     return QLocale::system().decimalPoint();
 }

@@ -57,6 +57,10 @@ public:
     virtual bool RefreshScreen() { return true; }
     // Empty while the screen's pixels can be read; otherwise what the user is told.
     virtual QString ScreenProblem() const { return {}; }
+    // What the desktop gave so that reading the screen needs no question to the user at the
+    // next start (a screen cast's restore token); empty where there is none.
+    virtual QString ScreenGrant() const { return {}; }
+    virtual void SetScreenGrant(const QString& grant) { (void)grant; }
 
     // The decimal separator of the user's locale.
     virtual QString DecimalSeparator() const = 0;
@@ -92,6 +96,8 @@ public:
     void ExpectGrab(const QRect& area) override;
     bool RefreshScreen() override;
     QString ScreenProblem() const override;
+    QString ScreenGrant() const override;
+    void SetScreenGrant(const QString& grant) override;
     QString DecimalSeparator() const override;
     bool CompositingActive() const override;
 

@@ -22,6 +22,8 @@ public:
     bool Compositing = true;
     // What the desktop says when it does not let the program read the screen; empty when it does.
     QString Problem;
+    // The desktop's leave to read the screen without asking, as the options keep it.
+    QString Grant;
     // How often a picture of the screen as it is now was asked for.
     int Refreshes = 0;
 
@@ -37,6 +39,8 @@ public:
         return Problem.isEmpty();
     }
     QString ScreenProblem() const override { return Problem; }
+    QString ScreenGrant() const override { return Grant; }
+    void SetScreenGrant(const QString& grant) override { Grant = grant; }
     QString DecimalSeparator() const override { return Separator; }
     bool CompositingActive() const override { return Compositing; }
 };

@@ -69,6 +69,16 @@ TEST_F(SaveOptionsTest, VerticalRulerSavesBothSizesAndItsSwitchesFromTheMenu) {
                                  "Transparency=60\r\n");
 }
 
+TEST_F(SaveOptionsTest, TheDesktopsLeaveToReadTheScreenIsKeptForTheNextStart) {
+    Start(OptionsFile({"ScreenCastToken=first-token"}));
+    EXPECT_EQ(Desktop().Grant, "first-token");
+    // The desktop gives a new token each time it restores a screen cast.
+    Desktop().Grant = QStringLiteral("second-token");
+    ASSERT_TRUE(Ruler().SaveOptions());
+    EXPECT_NE(ReadOptionsFile().find("ScreenCastToken=second-token\r\n"), std::string::npos);
+    EXPECT_EQ(ReadOptionsFile().find("first-token"), std::string::npos);
+}
+
 TEST_F(SaveOptionsTest, OtherSectionsKeysAndCommentsSurviveAndKeysKeepTheirOrder) {
     const std::string before = "; written by hand\r\n"
                                "[Window]\n"
