@@ -19,6 +19,8 @@ packages=(
     sway xwayland grim wtype dbus-user-session xdg-desktop-portal xdg-desktop-portal-wlr
     pipewire wireplumber qt6-wayland libwayland-dev libwayland-bin wayland-protocols
     libpipewire-0.3-dev
+    # A GNOME session, headless: the shell, its portal, and D-Bus tools the session script uses.
+    gnome-shell xdg-desktop-portal-gnome libglib2.0-bin procps
 )
 
 missing=()

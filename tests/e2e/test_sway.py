@@ -11,7 +11,7 @@ import unittest
 
 import harness
 from harness import RED, not_xor, poll
-from wayland import BACKGROUND, OUTPUT_H, OUTPUT_W, SwayProgram, SwaySession
+from wayland import BACKGROUND, OUTPUT_H, OUTPUT_W, SessionProgram, SwaySession
 
 RULER = (390, 350, 500, 100)
 MAGNIFIER_SIZE = (206, 300)
@@ -36,7 +36,7 @@ class SwayTest(unittest.TestCase):
         self.sway.start()
 
     def start_program(self, opts, **env):
-        self.program = SwayProgram(self.sway, harness.PROGRAM, opts)
+        self.program = SessionProgram(self.sway, harness.PROGRAM, opts)
         self.program.start(**env)
 
     def ruler(self):

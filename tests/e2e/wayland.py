@@ -36,16 +36,17 @@ def session_user():
         return pwd.getpwnam(USER)
 
 
-class SwaySession:
-    """sway on a headless output, XWayland enabled (or not), inside dbus-run-session."""
+class WaylandSession:
+    """What every headless session shares: its user, its environment, its processes, and the X
+    windows that XWayland shows."""
 
-    def __init__(self, workdir, xwayland=True):
+    def __init__(self, workdir):
         self.workdir = workdir
-        self.xwayland = xwayland
         self.user = session_user()
         self.runtime = os.path.join(workdir, "run")
         self.processes = []
         self.display = None
+        self.xauthority = None
         self.swaysock = None
         self.wayland_display = None
 
@@ -71,6 +72,8 @@ class SwaySession:
             env["SWAYSOCK"] = self.swaysock
         if self.display:
             env["DISPLAY"] = self.display
+        if self.xauthority:
+            env["XAUTHORITY"] = self.xauthority
         if os.path.exists(os.path.join(self.workdir, "bus")):
             env["DBUS_SESSION_BUS_ADDRESS"] = self.log("bus").strip()
         env.update(extra)
@@ -100,13 +103,77 @@ class SwaySession:
     def log(self, name):
         return read_log(self.workdir, name)
 
-    # --- the session --------------------------------------------------------------------
+    # --- the session ---------------------------------------------------------------------
 
-    def start(self):
+    def prepare(self):
         self.own(self.workdir)
         os.chmod(self.workdir, 0o755)
         os.mkdir(self.runtime, 0o700)
         self.own(self.runtime)
+
+    def stop(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                # The whole group: dbus-run-session, its bus and sway with its children.
+                try:
+                    os.killpg(process.pid, 15)
+                    process.wait(timeout=10)
+                except (ProcessLookupError, subprocess.TimeoutExpired):
+                    try:
+                        os.killpg(process.pid, 9)
+                    except ProcessLookupError:
+                        pass
+                    process.wait()
+        self.processes.clear()
+
+    # --- X windows through XWayland -----------------------------------------------------
+
+    def pointer_to(self, x, y):
+        self.run("xdotool", "mousemove", str(x), str(y))
+
+    def press(self):
+        self.run("xdotool", "mousedown", "1")
+
+    def release(self):
+        self.run("xdotool", "mouseup", "1")
+
+    def key(self, name):
+        self.run("xdotool", "key", name)
+
+
+    def x_windows(self, name=None):
+        args = ["xdotool", "search", "--onlyvisible"]
+        args += ["--name", f"^{name}$"] if name else ["--class", f"^{WM_CLASS}$"]
+        return [int(w) for w in self.run(*args, check=False).split()]
+
+    def x_geometry(self, window):
+        out = self.run("xwininfo", "-id", str(window), check=False)
+        info = {}
+        for line in out.splitlines():
+            key, _, value = line.strip().partition(":")
+            info[key] = value.strip()
+        if "Width" not in info:
+            return None
+        return (int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]),
+                int(info["Width"]), int(info["Height"]), info["Map State"] == "IsViewable")
+
+    def x_window_of_size(self, w, h):
+        for window in self.x_windows():
+            g = self.x_geometry(window)
+            if g and g[4] and g[2:4] == (w, h):
+                return window, g
+        return None
+
+
+class SwaySession(WaylandSession):
+    """sway on a headless output, XWayland enabled (or not), inside dbus-run-session."""
+
+    def __init__(self, workdir, xwayland=True):
+        super().__init__(workdir)
+        self.xwayland = xwayland
+
+    def start(self):
+        self.prepare()
         config = os.path.join(self.workdir, "sway.conf")
         with open(config, "w") as f:
             f.write(f"output HEADLESS-1 resolution {OUTPUT_W}x{OUTPUT_H} "
@@ -147,21 +214,6 @@ class SwaySession:
         except (AssertionError, subprocess.SubprocessError, ValueError):
             return False
 
-    def stop(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                # The whole group: dbus-run-session, its bus and sway with its children.
-                try:
-                    os.killpg(process.pid, 15)
-                    process.wait(timeout=10)
-                except (ProcessLookupError, subprocess.TimeoutExpired):
-                    try:
-                        os.killpg(process.pid, 9)
-                    except ProcessLookupError:
-                        pass
-                    process.wait()
-        self.processes.clear()
-
     # --- sway ---------------------------------------------------------------------------
 
     def swaymsg(self, *args):
@@ -184,48 +236,56 @@ class SwaySession:
         walk(self.tree(), False)
         return found
 
-    def pointer_to(self, x, y):
-        self.run("xdotool", "mousemove", str(x), str(y))
-
-    def press(self):
-        self.run("xdotool", "mousedown", "1")
-
-    def release(self):
-        self.run("xdotool", "mouseup", "1")
-
-    def key(self, name):
-        self.run("xdotool", "key", name)
-
     def screenshot(self):
         return Image(self.run("grim", "-t", "ppm", "-", binary=True))
 
-    # --- X windows through XWayland -----------------------------------------------------
-
-    def x_windows(self, name=None):
-        args = ["xdotool", "search", "--onlyvisible"]
-        args += ["--name", f"^{name}$"] if name else ["--class", f"^{WM_CLASS}$"]
-        return [int(w) for w in self.run(*args, check=False).split()]
-
-    def x_geometry(self, window):
-        out = self.run("xwininfo", "-id", str(window), check=False)
-        info = {}
-        for line in out.splitlines():
-            key, _, value = line.strip().partition(":")
-            info[key] = value.strip()
-        if "Width" not in info:
-            return None
-        return (int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]),
-                int(info["Width"]), int(info["Height"]), info["Map State"] == "IsViewable")
-
-    def x_window_of_size(self, w, h):
-        for window in self.x_windows():
-            g = self.x_geometry(window)
-            if g and g[4] and g[2:4] == (w, h):
-                return window, g
-        return None
+    def describe(self):
+        views = [(n.get("name"), n.get("rect"), n.get("shell"), f) for n, f in self.views()]
+        return f"views: {views}"
 
 
-class SwayProgram:
+class GnomeSession(WaylandSession):
+    """GNOME Shell headless on one 1280 x 800 virtual monitor, with XWayland and the desktop
+    portal, on a solid background under GNOME's black top bar. The shell wants a system bus: a
+    private, empty one does. Unsandboxed programs may take screenshots without the "Allow?"
+    question, as a user who said yes once would have it; the overview that the shell opens at
+    start is closed."""
+
+    def start(self):
+        self.prepare()
+        # A copy the session's user can read wherever the tests stand.
+        launcher = os.path.join(self.workdir, "gnome_session.sh")
+        shutil.copy(os.path.join(os.path.dirname(os.path.abspath(__file__)), "gnome_session.sh"),
+                    launcher)
+        self.own(launcher)
+        env = self.env(XDG_CURRENT_DESKTOP="GNOME", XDG_SESSION_TYPE="wayland",
+                       WAYLAND_DISPLAY="wayland-tessery", SESSION_DIR=self.workdir,
+                       BACKGROUND="#%02x%02x%02x" % BACKGROUND,
+                       SIZE=f"{OUTPUT_W}x{OUTPUT_H}")
+        self.spawn(["dbus-run-session", "--", "bash", launcher], "gnome.log", env=env)
+
+        def ready():
+            if self.processes[0].poll() is not None:
+                raise AssertionError("the GNOME session ended: " + self.log("gnome.log")[-3000:])
+            return self.log("ready").strip()
+        poll(ready, "GNOME Shell to start", timeout=120,
+             details=lambda: self.log("gnome.log")[-3000:])
+        self.wayland_display = "wayland-tessery"
+        # XWayland's display and its key, from the command line the shell started it with.
+        words = self.log("ready").split()
+        self.display = next(w for w in words if w.startswith(":"))
+        self.xauthority = words[words.index("-auth") + 1]
+
+    def x_picture(self, window):
+        """What an X window shows, read through XWayland."""
+        return Image(self.run("import", "-window", str(window), "-depth", "8", "ppm:-",
+                              binary=True))
+
+    def describe(self):
+        return "GNOME Shell log:\n" + self.log("gnome.log")[-1500:]
+
+
+class SessionProgram:
     """A copy of the executable in a directory of the session's user, started in the session."""
 
     def __init__(self, session, program, options=None):
@@ -248,9 +308,8 @@ class SwayProgram:
         return self.process
 
     def details(self):
-        views = [(n.get("name"), n.get("rect"), n.get("shell"), f) for n, f in
-                 self.session.views()]
-        return (f"\nviews: {views}\nprogram output:\n" + self.session.log("program.log")[-3000:])
+        return (f"\n{self.session.describe()}\nprogram output:\n" +
+                self.session.log("program.log")[-3000:])
 
     def ended(self):
         if self.process.poll() is not None:
