@@ -31,3 +31,5 @@ target_sources(tessery_platform PRIVATE
 )
 target_include_directories(tessery_platform PRIVATE ${protocol_dir})
 target_link_libraries(tessery_platform PUBLIC PkgConfig::WAYLAND_CLIENT)
+
+include(portal.cmake)
