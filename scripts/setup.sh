@@ -19,6 +19,8 @@ packages=(
     sway xwayland grim wtype dbus-user-session xdg-desktop-portal xdg-desktop-portal-wlr
     pipewire wireplumber qt6-wayland libwayland-dev libwayland-bin wayland-protocols
     libpipewire-0.3-dev
+    # The screen cast's tests: a stand-in portal on a private bus (dbus-daemon, python3-dbus, GLib).
+    dbus-daemon python3-dbus python3-gi
 )
 
 missing=()

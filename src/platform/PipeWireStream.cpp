@@ -69,7 +69,8 @@ struct PipeWireListeners {
         if (state == PW_STREAM_STATE_PAUSED || state == PW_STREAM_STATE_STREAMING)
             s->connected = true;
         // A stream that was linked and is no longer (its node went away), or any error.
-        if (state == PW_STREAM_STATE_ERROR || (state == PW_STREAM_STATE_UNCONNECTED && s->connected))
+        if (state == PW_STREAM_STATE_ERROR ||
+            (state == PW_STREAM_STATE_UNCONNECTED && s->connected))
             s->owner->ReportEnd();
     }
 
@@ -81,9 +82,9 @@ struct PipeWireListeners {
             mediaType != SPA_MEDIA_TYPE_video || mediaSubtype != SPA_MEDIA_SUBTYPE_raw)
             return;
         spa_video_info_raw info{};
-        if (spa_format_video_raw_parse(param, &info) < 0 ||
-            !Readable(info.format, &s->redFirst) || info.size.width == 0 ||
-            info.size.height == 0 || info.size.width > 65536 || info.size.height > 65536)
+        if (spa_format_video_raw_parse(param, &info) < 0 || !Readable(info.format, &s->redFirst) ||
+            info.size.width == 0 || info.size.height == 0 || info.size.width > 65536 ||
+            info.size.height > 65536)
             return;
         s->width = int(info.size.width);
         s->height = int(info.size.height);
@@ -95,14 +96,14 @@ struct PipeWireListeners {
         params[0] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
             &b, SPA_TYPE_OBJECT_ParamBuffers, SPA_PARAM_Buffers, SPA_PARAM_BUFFERS_dataType,
             SPA_POD_CHOICE_FLAGS_Int((1 << SPA_DATA_MemFd) | (1 << SPA_DATA_MemPtr))));
-        params[1] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
-            &b, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type,
-            SPA_POD_Id(SPA_META_Header), SPA_PARAM_META_size,
-            SPA_POD_Int(sizeof(spa_meta_header))));
-        params[2] = static_cast<const spa_pod*>(spa_pod_builder_add_object(
-            &b, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta, SPA_PARAM_META_type,
-            SPA_POD_Id(SPA_META_VideoCrop), SPA_PARAM_META_size,
-            SPA_POD_Int(sizeof(spa_meta_region))));
+        params[1] = static_cast<const spa_pod*>(
+            spa_pod_builder_add_object(&b, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta,
+                                       SPA_PARAM_META_type, SPA_POD_Id(SPA_META_Header),
+                                       SPA_PARAM_META_size, SPA_POD_Int(sizeof(spa_meta_header))));
+        params[2] = static_cast<const spa_pod*>(
+            spa_pod_builder_add_object(&b, SPA_TYPE_OBJECT_ParamMeta, SPA_PARAM_Meta,
+                                       SPA_PARAM_META_type, SPA_POD_Id(SPA_META_VideoCrop),
+                                       SPA_PARAM_META_size, SPA_POD_Int(sizeof(spa_meta_region))));
         pw_stream_update_params(s->stream, params, 3);
     }
 
@@ -248,8 +249,8 @@ bool PipeWireStreams::Setup(int fd, const std::vector<Source>& sources) {
         spa_pod_builder b = SPA_POD_BUILDER_INIT(storage, sizeof(storage));
         const spa_pod* params[] = {VideoFormats(b)};
         const int flags = PW_STREAM_FLAG_AUTOCONNECT | PW_STREAM_FLAG_MAP_BUFFERS;
-        if (pw_stream_connect(s->stream, PW_DIRECTION_INPUT, source.node,
-                              pw_stream_flags(flags), params, 1) < 0)
+        if (pw_stream_connect(s->stream, PW_DIRECTION_INPUT, source.node, pw_stream_flags(flags),
+                              params, 1) < 0)
             return false;
         streams_.push_back(std::move(s));
     }
@@ -288,13 +289,8 @@ void PipeWireStreams::ReportEnd() {
 void PipeWireStreams::SetActive(bool active) {
     if (active == active_) return;
     active_ = active;
-    for (auto& s : streams_) pw_stream_set_active(s->stream, active);
-}
-
-bool PipeWireStreams::HaveFrames() const {
-    for (const auto& s : streams_)
-        if (!s->frame.pixels) return false;
-    return true;
+    for (auto& s : streams_)
+        pw_stream_set_active(s->stream, active);
 }
 
 void PipeWireStreams::Copy(const QRect& area, QImage& target, const QPoint& at) const {
@@ -304,8 +300,9 @@ void PipeWireStreams::Copy(const QRect& area, QImage& target, const QPoint& at) 
     for (const auto& s : streams_) {
         const HeldFrame& frame = s->frame;
         if (!frame.pixels) continue;
-        const QRect where =
-            s->area.isEmpty() ? QRect(s->area.topLeft(), QSize(frame.width, frame.height)) : s->area;
+        const QRect where = s->area.isEmpty()
+                                ? QRect(s->area.topLeft(), QSize(frame.width, frame.height))
+                                : s->area;
         const QRect part = wanted.intersected(where);
         if (part.isEmpty()) continue;
         // A view of the buffer, not a copy: only the pixels asked for are read.
@@ -322,7 +319,8 @@ void PipeWireStreams::Copy(const QRect& area, QImage& target, const QPoint& at) 
                     row[x] = 0xFF000000u | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
                 }
             else
-                for (int x = 0; x < written.width(); ++x) row[x] |= 0xFF000000u;
+                for (int x = 0; x < written.width(); ++x)
+                    row[x] |= 0xFF000000u;
         }
     }
 }

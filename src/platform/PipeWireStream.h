@@ -38,8 +38,6 @@ public:
     // frame stays readable.
     void SetActive(bool active);
     bool Active() const { return active_; }
-    // Whether every stream has shown a frame.
-    bool HaveFrames() const;
 
     // Called once when the connection or a stream ended, from inside PipeWire's dispatch: it must
     // not destroy the streams there.

@@ -11,8 +11,8 @@
 #include <QDBusPendingReply>
 #include <QDBusUnixFileDescriptor>
 #include <atomic>
-#include <optional>
 #include <fcntl.h>
+#include <optional>
 
 namespace {
 
@@ -75,7 +75,8 @@ std::vector<PipeWireStreams::Source> StreamsOf(const QVariant& value) {
         argument.beginStructure();
         argument >> node >> properties;
         argument.endStructure();
-        const QPoint position = IntPair(properties.value(QStringLiteral("position"))).value_or(QPoint());
+        const QPoint position =
+            IntPair(properties.value(QStringLiteral("position"))).value_or(QPoint());
         const QPoint size = IntPair(properties.value(QStringLiteral("size"))).value_or(QPoint());
         // Without a size, the frames' own size stands at the position.
         const QSize logical = size.x() > 0 && size.y() > 0 ? QSize(size.x(), size.y()) : QSize();
@@ -128,7 +129,8 @@ void PortalScreenCast::ReadProperties(const QVariantMap& properties) {
     if (portalVersion_ == 0 || !(sources & MonitorSource)) return Finish(State::Unavailable);
     // A cursor drawn into the frames would show twice in the magnifier; hidden is the portal's
     // default where it cannot be asked for.
-    hiddenCursor_ = properties.value(QStringLiteral("AvailableCursorModes")).toUInt() & HiddenCursor;
+    hiddenCursor_ =
+        properties.value(QStringLiteral("AvailableCursorModes")).toUInt() & HiddenCursor;
     Request(Step::CreateSession, QStringLiteral("CreateSession"), {},
             {{QStringLiteral("session_handle_token"), NewToken()}});
 }
@@ -208,7 +210,8 @@ void PortalScreenCast::SelectSources() {
     if (hiddenCursor_) options.insert(QStringLiteral("cursor_mode"), HiddenCursor);
     if (portalVersion_ >= 4) {
         options.insert(QStringLiteral("persist_mode"), PersistUntilRevoked);
-        if (!restoreToken_.isEmpty()) options.insert(QStringLiteral("restore_token"), restoreToken_);
+        if (!restoreToken_.isEmpty())
+            options.insert(QStringLiteral("restore_token"), restoreToken_);
     }
     Request(Step::SelectSources, QStringLiteral("SelectSources"),
             {QVariant::fromValue(QDBusObjectPath(sessionPath_))}, options);
