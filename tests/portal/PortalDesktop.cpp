@@ -166,10 +166,7 @@ struct TestVideoSource::Callbacks {
         auto* self = static_cast<TestVideoSource*>(data);
         if (state == PW_STREAM_STATE_PAUSED || state == PW_STREAM_STATE_STREAMING)
             self->node_ = pw_stream_get_node_id(self->stream_);
-        if (state == PW_STREAM_STATE_STREAMING) {
-            self->pending_ = !self->picture_.isNull();
-            pw_stream_trigger_process(self->stream_);
-        }
+        if (state == PW_STREAM_STATE_STREAMING) self->Send();
     }
 
     static void ParamChanged(void* data, uint32_t id, const spa_pod* param) {
@@ -225,26 +222,9 @@ struct TestVideoSource::Callbacks {
         d.fd = -1;
     }
 
-    static void Process(void* data) {
-        auto* self = static_cast<TestVideoSource*>(data);
-        if (!self->pending_) return;
-        pw_buffer* buffer = pw_stream_dequeue_buffer(self->stream_);
-        if (!buffer) return;
-        self->Fill(*buffer->buffer);
-        self->pending_ = false;
-        pw_stream_queue_buffer(self->stream_, buffer);
-        if (self->fresh_) self->sent_ = std::chrono::steady_clock::now();
-        self->fresh_ = false;
-    }
-
     // Like a compositor's cast, the picture is sent again and again: a reader that links later
     // gets it too.
-    static void Repeat(void* data, uint64_t) {
-        auto* self = static_cast<TestVideoSource*>(data);
-        if (self->picture_.isNull() || !self->stream_) return;
-        self->pending_ = true;
-        pw_stream_trigger_process(self->stream_);
-    }
+    static void Repeat(void* data, uint64_t) { static_cast<TestVideoSource*>(data)->Send(); }
 };
 
 namespace {
@@ -256,7 +236,6 @@ const pw_stream_events SourceEvents = [] {
     events.param_changed = TestVideoSource::Callbacks::ParamChanged;
     events.add_buffer = TestVideoSource::Callbacks::AddBuffer;
     events.remove_buffer = TestVideoSource::Callbacks::RemoveBuffer;
-    events.process = TestVideoSource::Callbacks::Process;
     return events;
 }();
 
@@ -322,10 +301,22 @@ uint32_t TestVideoSource::Node() const {
 void TestVideoSource::Show(const QImage& picture) {
     pw_thread_loop_lock(loop_);
     picture_ = picture.convertToFormat(QImage::Format_RGB32);
-    pending_ = true;
     fresh_ = true;
-    if (stream_) pw_stream_trigger_process(stream_);
+    Send();
     pw_thread_loop_unlock(loop_);
+}
+
+// As a compositor does: the frame is queued, then the graph is run at once to carry it.
+void TestVideoSource::Send() {
+    if (picture_.isNull() || !stream_) return;
+    pw_buffer* buffer = pw_stream_dequeue_buffer(stream_);
+    if (!buffer) return;
+    Fill(*buffer->buffer);
+    // Taken before the hand-over, so that a reader that sees the frame sees this time too.
+    if (fresh_) sent_ = std::chrono::steady_clock::now();
+    fresh_ = false;
+    pw_stream_queue_buffer(stream_, buffer);
+    pw_stream_trigger_process(stream_);
 }
 
 std::chrono::steady_clock::time_point TestVideoSource::LastSent() const {

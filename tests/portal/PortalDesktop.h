@@ -75,6 +75,7 @@ public:
     struct Callbacks;
 
 private:
+    void Send();
     void Fill(struct spa_buffer& buffer);
 
     Layout layout_;
@@ -86,7 +87,6 @@ private:
     std::unique_ptr<struct spa_hook> listener_;
     // Guarded by the thread loop's lock.
     QImage picture_;
-    bool pending_ = false;
     // The picture shown last has not been sent yet.
     bool fresh_ = false;
     struct spa_source* repeat_ = nullptr;
