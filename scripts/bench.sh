@@ -8,6 +8,9 @@
 #                 on Xvfb + openbox servers of its own, which it ends when done
 #   wayland_bench the freeze's picture and the magnifier's read through the compositor's screen
 #                 copy, in a headless sway (1920 x 1080) of its own
+#   portal_bench  the magnifier's read through the desktop portal's screen cast: from a frame
+#                 handed to PipeWire to the read that shows it, and one 64 x 64 read, against the
+#                 tests' stand-in portal and a private PipeWire that it starts and ends
 # Results (JSON) stay in build-bench/bench-results/. Needs what scripts/setup.sh installs.
 # Usage: scripts/bench.sh [build-dir]
 set -euo pipefail
@@ -21,7 +24,7 @@ done
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSERY_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$build" -j2 --target core_bench store_bench window_bench screen_bench wayland_bench \
-    minimal_window tessery-ruler
+    portal_bench minimal_window tessery-ruler
 rm -rf "$results"
 mkdir -p "$results"
 # Qt wants a private runtime directory, as a desktop session gives one.
@@ -49,6 +52,9 @@ python3 bench/x11_bench.py --build "$build" --out "$results/x11.json"
 
 echo "== wayland_bench (headless sway, 1920 x 1080)"
 python3 bench/wayland_bench.py --build "$build" --out "$results/wayland.json"
+
+echo "== portal_bench (screen cast through a stand-in portal and a private PipeWire)"
+"$build/bench/portal_bench" --benchmark_out="$results/portal.json" --benchmark_out_format=json
 
 echo "== machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)," \
     "load average $(cut -d' ' -f1-3 /proc/loadavg); command: scripts/bench.sh"

@@ -21,6 +21,8 @@ packages=(
     libpipewire-0.3-dev
     # A GNOME session, headless: the shell, its portal, and D-Bus tools the session script uses.
     gnome-shell xdg-desktop-portal-gnome libglib2.0-bin procps
+    # The screen cast's tests: a stand-in portal on a private bus (dbus-daemon, python3-dbus, GLib).
+    dbus-daemon python3-dbus python3-gi
 )
 
 missing=()

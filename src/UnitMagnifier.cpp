@@ -90,6 +90,8 @@ void TfrmMagnifier::DrawCentreColour() {
 }
 
 void TfrmMagnifier::PresentPicture() {
+    // The desktop may refuse the screen while the magnifier is up.
+    ReadScreenNotice();
     DrawPicture();
     UpdateArea(PictureArea);
     DrawCentreColour();
@@ -134,10 +136,14 @@ void TfrmMagnifier::showEvent(QShowEvent* event) {
     FormWindow::showEvent(event);
 }
 
-void TfrmMagnifier::FormShow() {
-    ScreenNotice = Screen().ScreenProblem().isEmpty()
+void TfrmMagnifier::ReadScreenNotice() {
+    ScreenNotice = Screen().LiveScreenProblem().isEmpty()
                        ? QString()
                        : QStringLiteral("Screen pixels not available");
+}
+
+void TfrmMagnifier::FormShow() {
+    ReadScreenNotice();
     DrawPicture();
     if (OverlayVisible && OverlayVisible()) {
         lblTip1->setText(QStringLiteral(

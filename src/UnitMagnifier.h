@@ -61,6 +61,8 @@ private:
     void DrawPicture();
     void FormCreate();
     void FormShow();
+    // The line across the picture while the screen's pixels cannot be read.
+    void ReadScreenNotice();
     void DrawCentreColour();
 
     QRgb centreColour_ = 0;

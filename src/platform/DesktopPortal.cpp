@@ -1,11 +1,13 @@
 #include "DesktopPortal.h"
 
 #include "PortalRequest.h"
+#include "PortalScreenCast.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QUrl>
+#include <utility>
 
 namespace {
 
@@ -14,6 +16,9 @@ const QString ScreenshotInterface = QStringLiteral("org.freedesktop.portal.Scree
 constexpr int ScreenshotTimeoutMs = 60000;
 
 } // namespace
+
+DesktopPortal::DesktopPortal() = default;
+DesktopPortal::~DesktopPortal() = default;
 
 bool DesktopPortal::OffersScreenshot() const {
     if (!offersScreenshot_) offersScreenshot_ = PortalRequest::Offers(ScreenshotInterface);
@@ -37,11 +42,36 @@ bool DesktopPortal::Refresh() {
     if (picture.isNull() || !screen) return false;
     pictures_ = {{screen->virtualGeometry(), picture.convertToFormat(QImage::Format_RGB32)}};
     failed_ = false;
+    freezing_ = true;
     return true;
 }
 
 void DesktopPortal::Copy(const QRect& area, QImage& target, const QPoint& at) {
+    // The cast's newest frame may be older than the ruler's leaving.
+    if (std::exchange(freezing_, false)) return CopyFromPictures(pictures_, area, target, at);
+    if (!cast_) {
+        // Asked once: a refusal is not asked again until the next start.
+        cast_ = std::make_unique<PortalScreenCast>(grant_);
+        cast_->RestoreTokenChanged = [this](const QString& token) { grant_ = token; };
+        cast_->Start();
+    }
+    if (cast_->CurrentState() == PortalScreenCast::State::Running)
+        return cast_->Copy(area, target, at);
     CopyFromPictures(pictures_, area, target, at);
+}
+
+QString DesktopPortal::LiveProblem() const {
+    const bool failed = cast_ && (cast_->CurrentState() == PortalScreenCast::State::Refused ||
+                                  cast_->CurrentState() == PortalScreenCast::State::Unavailable);
+    return failed ? NoScreenPixelsNotice() : QString();
+}
+
+QString DesktopPortal::Grant() const {
+    return grant_;
+}
+
+void DesktopPortal::SetGrant(const QString& grant) {
+    grant_ = grant;
 }
 
 QString DesktopPortal::Problem() const {

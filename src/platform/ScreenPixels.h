@@ -18,6 +18,8 @@ public:
     virtual bool Refresh() = 0;
     // Empty while the screen can be read; otherwise a sentence that tells the user why not.
     virtual QString Problem() const = 0;
+    // The same for the live pixels the magnifier reads, which may come another way.
+    virtual QString LiveProblem() const { return Problem(); }
     // What the desktop gave so that it need not ask the user again when the program next
     // starts; kept with the options.
     virtual QString Grant() const { return {}; }

@@ -206,6 +206,10 @@ QString DesktopScreen::ScreenProblem() const {
     return pixels_ ? pixels_->Problem() : QString();
 }
 
+QString DesktopScreen::LiveScreenProblem() const {
+    return pixels_ ? pixels_->LiveProblem() : QString();
+}
+
 QString DesktopScreen::ScreenGrant() const {
     return pixels_ ? pixels_->Grant() : QString();
 }

@@ -57,6 +57,8 @@ public:
     virtual bool RefreshScreen() { return true; }
     // Empty while the screen's pixels can be read; otherwise what the user is told.
     virtual QString ScreenProblem() const { return {}; }
+    // The same for the live pixels that the magnifier reads.
+    virtual QString LiveScreenProblem() const { return ScreenProblem(); }
     // What the desktop gave so that reading the screen needs no question to the user at the
     // next start (a screen cast's restore token); empty where there is none.
     virtual QString ScreenGrant() const { return {}; }
@@ -96,6 +98,7 @@ public:
     void ExpectGrab(const QRect& area) override;
     bool RefreshScreen() override;
     QString ScreenProblem() const override;
+    QString LiveScreenProblem() const override;
     QString ScreenGrant() const override;
     void SetScreenGrant(const QString& grant) override;
     QString DecimalSeparator() const override;

@@ -24,12 +24,12 @@ foreach(xml
 endforeach()
 
 target_sources(tessery_platform PRIVATE
-    DesktopPortal.cpp
-    PortalRequest.cpp
     ScreenPictures.cpp
     ScreenPixels.cpp
     WlrScreencopy.cpp
     ${protocol_sources}
 )
 target_include_directories(tessery_platform PRIVATE ${protocol_dir})
-target_link_libraries(tessery_platform PUBLIC PkgConfig::WAYLAND_CLIENT Qt6::DBus)
+target_link_libraries(tessery_platform PUBLIC PkgConfig::WAYLAND_CLIENT)
+
+include(portal.cmake)

@@ -1,0 +1,323 @@
+// The screen cast through the desktop portal, end to end in-process: the real PortalScreenCast
+// against a stand-in portal on a private bus, reading real PipeWire streams from a private daemon.
+#include "PortalScreenCast.h"
+#include "PortalDesktop.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+using State = PortalScreenCast::State;
+
+PortalDesktop* desktop = nullptr;
+
+// A colour of its own for every picture pixel of every source.
+QRgb Colour(int source, int x, int y) {
+    return qRgb((x * 7 + source * 90) & 0xFF, (y * 13 + source * 50) & 0xFF, (x + y * 3) & 0xFF);
+}
+
+QImage Picture(int source, QSize size) {
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, Colour(source, x, y));
+    return picture;
+}
+
+constexpr QRgb Untouched = 0xFF808080;
+
+// A target pixel as stored: QImage::pixel() would make an RGB32 pixel opaque on the way out.
+QRgb Stored(const QImage& image, int x, int y) {
+    return reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
+}
+
+// Three monitors as a compositor may give them: a plain one at the origin, blue first; one at
+// scale 2 (frames of twice its logical size), red first, rows padded, the picture not at the
+// buffer's start; one whose buffer is larger than the picture, which a crop marks, away from the
+// origin both ways.
+struct Monitor {
+    TestVideoSource::Layout layout;
+    QRect area;
+};
+const Monitor Monitors[] = {
+    {{{320, 200}}, {0, 0, 320, 200}},
+    {{{320, 200}, true, 64, 4096}, {320, 0, 160, 100}},
+    {{{400, 300}, false, 0, 0, {40, 20, 240, 160}}, {100, 300, 240, 160}},
+};
+
+// The sources of the running test: new for every test, as a portal makes new nodes for every
+// cast.
+std::vector<std::unique_ptr<TestVideoSource>> sources;
+
+QSize PictureSize(const Monitor& m) {
+    return m.layout.crop.isEmpty() ? m.layout.size : m.layout.crop.size();
+}
+
+QJsonArray StreamsOf(std::initializer_list<int> which) {
+    QJsonArray streams;
+    for (int i : which) {
+        const QRect& a = Monitors[i].area;
+        streams.append(QJsonObject{{"node", int(sources[i]->Node())},
+                                   {"position", QJsonArray{a.x(), a.y()}},
+                                   {"size", QJsonArray{a.width(), a.height()}}});
+    }
+    return streams;
+}
+
+// The options of the last call of `method` the portal saw.
+QJsonObject OptionsOf(const QString& method) {
+    QJsonObject options;
+    for (const QJsonValue call : desktop->Calls())
+        if (call[QLatin1String("method")].toString() == method)
+            options = call[QLatin1String("options")].toObject();
+    return options;
+}
+
+int CountOf(const QString& method) {
+    int count = 0;
+    for (const QJsonValue call : desktop->Calls())
+        count += call[QLatin1String("method")].toString() == method;
+    return count;
+}
+
+QRgb PixelAt(PortalScreenCast& cast, QPoint x) {
+    QImage one(1, 1, QImage::Format_RGB32);
+    one.fill(Untouched);
+    cast.Copy({x, QSize(1, 1)}, one, {0, 0});
+    return Stored(one, 0, 0);
+}
+
+bool Shows(PortalScreenCast& cast, QPoint x, QRgb colour) {
+    return WaitFor([&] { return PixelAt(cast, x) == colour; });
+}
+
+class PortalScreenCastTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const Monitor& m : Monitors) {
+            sources.push_back(std::make_unique<TestVideoSource>(m.layout));
+            ASSERT_NE(sources.back()->Node(), 0u) << "a test video source did not appear";
+            sources.back()->Show(Picture(int(&m - Monitors), PictureSize(m)));
+        }
+        desktop->SetPresent(true);
+        desktop->Configure({{"streams", StreamsOf({0, 1, 2})}});
+    }
+    void TearDown() override { sources.clear(); }
+    // Starts `cast` and waits until it runs and shows every monitor's first pixel.
+    void Run(PortalScreenCast& cast) {
+        cast.Start();
+        ASSERT_TRUE(WaitFor([&] { return cast.CurrentState() == State::Running; }))
+            << "state " << int(cast.CurrentState());
+        for (const Monitor& m : Monitors)
+            ASSERT_TRUE(Shows(cast, m.area.topLeft(), Colour(int(&m - Monitors), 0, 0)))
+                << "monitor at " << m.area.x() << "," << m.area.y();
+    }
+};
+
+struct PixelCase {
+    QPoint x;
+    // The monitor whose picture pixel shows there; -1 where none does.
+    int monitor;
+    QPoint picture;
+};
+
+TEST_F(PortalScreenCastTest, EveryXPixelShowsItsMonitorsPicturePixel) {
+    PortalScreenCast cast({});
+    Run(cast);
+    const PixelCase cases[] = {
+        {{10, 20}, 0, {10, 20}},    {{319, 199}, 0, {319, 199}}, {{320, 0}, 1, {0, 0}},
+        {{400, 50}, 1, {160, 100}}, {{479, 99}, 1, {318, 198}},  {{480, 50}, -1, {}},
+        {{400, 150}, -1, {}},       {{100, 300}, 2, {0, 0}},     {{339, 459}, 2, {239, 159}},
+        {{99, 300}, -1, {}},        {{340, 400}, -1, {}},        {{200, 460}, -1, {}},
+    };
+    QImage target(500, 500, QImage::Format_RGB32);
+    target.fill(Untouched);
+
+    cast.Copy({0, 0, 500, 500}, target, {0, 0});
+
+    for (const PixelCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "X pixel " << c.x.x() << "," << c.x.y());
+        const QRgb wanted =
+            c.monitor < 0 ? Untouched : Colour(c.monitor, c.picture.x(), c.picture.y());
+        EXPECT_EQ(Stored(target, c.x.x(), c.x.y()), wanted);
+    }
+}
+
+TEST_F(PortalScreenCastTest, AMagnifierSizedCopyLandsAtItsOffsetAndStopsAtTheTargetsEdge) {
+    PortalScreenCast cast({});
+    Run(cast);
+    QImage target(40, 40, QImage::Format_RGB32);
+    target.fill(Untouched);
+
+    // Across the plain monitor's right edge into the scaled one, from (5, 5) of the target.
+    cast.Copy({300, 60, 64, 64}, target, {5, 5});
+
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const QPoint at(300 + x - 5, 60 + y - 5);
+            QRgb wanted = Untouched;
+            if (x >= 5 && y >= 5)
+                wanted = at.x() < 320 ? Colour(0, at.x(), at.y())
+                                      : Colour(1, 2 * (at.x() - 320), 2 * at.y());
+            ASSERT_EQ(Stored(target, x, y), wanted) << "at " << x << "," << y;
+        }
+}
+
+TEST_F(PortalScreenCastTest, ANewFrameReplacesTheOldAndFramesComeAgainAfterAnIdlePause) {
+    PortalScreenCast cast({});
+    Run(cast);
+    sources[0]->Show(Picture(5, PictureSize(Monitors[0])));
+    EXPECT_TRUE(Shows(cast, {7, 9}, Colour(5, 7, 9)));
+
+    // Long enough without a read for the streams to pause.
+    WaitFor([] { return false; }, 1600);
+    sources[0]->Show(Picture(6, PictureSize(Monitors[0])));
+    EXPECT_TRUE(Shows(cast, {7, 9}, Colour(6, 7, 9)));
+}
+
+TEST_F(PortalScreenCastTest, TheRestoreTokenGivenIsReportedAndOfferedNextTime) {
+    QStringList reported;
+    {
+        desktop->Configure(
+            {{"streams", StreamsOf({0})}, {"restore_token", "token-one"}, {"cursor_modes", 7}});
+        PortalScreenCast cast({});
+        cast.RestoreTokenChanged = [&](const QString& token) { reported << token; };
+        cast.Start();
+        ASSERT_TRUE(WaitFor([&] { return cast.CurrentState() == State::Running; }));
+        EXPECT_EQ(cast.RestoreToken(), "token-one");
+        const QJsonObject asked = OptionsOf("SelectSources");
+        EXPECT_EQ(asked["types"].toInt(), 1);
+        EXPECT_EQ(asked["multiple"].toBool(), true);
+        EXPECT_EQ(asked["persist_mode"].toInt(), 2);
+        EXPECT_EQ(asked["cursor_mode"].toInt(), 1) << "hidden, as offered";
+        EXPECT_FALSE(asked.contains("restore_token"));
+    }
+    EXPECT_EQ(reported, QStringList{"token-one"});
+    // The session ends with the object, so the portal stops the cast.
+    EXPECT_TRUE(WaitFor([] { return CountOf("Session.Close") == 1; }));
+
+    // A portal that offers only an embedded cursor: none is asked for.
+    desktop->Configure(
+        {{"streams", StreamsOf({0})}, {"restore_token", "token-two"}, {"cursor_modes", 2}});
+    PortalScreenCast again("token-one");
+    again.RestoreTokenChanged = [&](const QString& token) { reported << token; };
+    again.Start();
+    ASSERT_TRUE(WaitFor([&] { return again.CurrentState() == State::Running; }));
+    const QJsonObject asked = OptionsOf("SelectSources");
+    EXPECT_EQ(asked["restore_token"].toString(), "token-one");
+    EXPECT_FALSE(asked.contains("cursor_mode"));
+    EXPECT_EQ(again.RestoreToken(), "token-two");
+    EXPECT_EQ(reported, (QStringList{"token-one", "token-two"}));
+}
+
+struct Answer {
+    const char* name;
+    QJsonObject config;
+    bool portalPresent;
+    State state;
+};
+
+void PrintTo(const Answer& answer, std::ostream* out) {
+    *out << answer.name;
+}
+
+class PortalAnswerTest : public PortalScreenCastTest,
+                         public ::testing::WithParamInterface<Answer> {};
+
+TEST_P(PortalAnswerTest, EndsInItsStateAndShowsNothing) {
+    const Answer& answer = GetParam();
+    QJsonObject config = answer.config;
+    if (!config.contains("streams")) config["streams"] = StreamsOf({0});
+    desktop->Configure(config);
+    desktop->SetPresent(answer.portalPresent);
+    PortalScreenCast cast({});
+
+    cast.Start();
+
+    ASSERT_TRUE(WaitFor([&] {
+        return cast.CurrentState() != State::Asking && cast.CurrentState() != State::Idle;
+    }));
+    EXPECT_EQ(cast.CurrentState(), answer.state);
+    EXPECT_EQ(PixelAt(cast, {10, 10}), Untouched);
+}
+
+const Answer Answers[] = {
+    {"user_cancels_the_chooser", {{"answers", QJsonObject{{"Start", 1}}}}, true, State::Refused},
+    {"user_cancels_the_sources",
+     {{"answers", QJsonObject{{"SelectSources", 1}}}},
+     true,
+     State::Refused},
+    {"session_refused", {{"answers", QJsonObject{{"CreateSession", 2}}}}, true, State::Unavailable},
+    {"start_fails", {{"answers", QJsonObject{{"Start", 2}}}}, true, State::Unavailable},
+    {"no_screen_cast_interface", {{"screencast", false}}, true, State::Unavailable},
+    {"windows_only", {{"source_types", 2}}, true, State::Unavailable},
+    {"no_streams", {{"streams", QJsonArray()}}, true, State::Unavailable},
+    {"no_portal", {}, false, State::Unavailable},
+};
+INSTANTIATE_TEST_SUITE_P(Answers, PortalAnswerTest, ::testing::ValuesIn(Answers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PortalScreenCastTest, ReadsNeverWaitForTheUser) {
+    desktop->Configure({{"streams", StreamsOf({0})}, {"hold", QJsonArray{"Start"}}});
+    PortalScreenCast cast({});
+    cast.Start();
+    // The chooser is up: the portal keeps its answer until released.
+    ASSERT_TRUE(WaitFor([] { return desktop->Held() == 1; }));
+    QImage target(20, 20, QImage::Format_RGB32);
+    target.fill(Untouched);
+
+    cast.Copy({0, 0, 20, 20}, target, {0, 0});
+    cast.Start();
+
+    EXPECT_EQ(cast.CurrentState(), State::Asking);
+    EXPECT_EQ(Stored(target, 10, 10), Untouched);
+    EXPECT_EQ(CountOf("CreateSession"), 1) << "a second Start while asking asks nothing";
+    desktop->Release();
+    EXPECT_TRUE(WaitFor([&] { return cast.CurrentState() == State::Running; }));
+    EXPECT_TRUE(Shows(cast, {10, 10}, Colour(0, 10, 10)));
+}
+
+TEST_F(PortalScreenCastTest, ACastTheUserStopsEndsAndCanBeAskedForAgain) {
+    PortalScreenCast cast({});
+    Run(cast);
+    desktop->CloseSessions();
+    ASSERT_TRUE(WaitFor([&] { return cast.CurrentState() == State::Unavailable; }));
+    EXPECT_EQ(PixelAt(cast, {10, 10}), Untouched);
+
+    cast.Start();
+    EXPECT_TRUE(WaitFor([&] { return cast.CurrentState() == State::Running; }));
+    EXPECT_TRUE(Shows(cast, {10, 10}, Colour(0, 10, 10)));
+}
+
+TEST_F(PortalScreenCastTest, AStreamWhoseNodeGoesAwayEndsTheCast) {
+    auto extra = std::make_unique<TestVideoSource>(Monitors[0].layout);
+    desktop->Configure({{"streams", QJsonArray{QJsonObject{{"node", int(extra->Node())},
+                                                           {"position", QJsonArray{0, 0}},
+                                                           {"size", QJsonArray{320, 200}}}}}});
+    extra->Show(Picture(7, PictureSize(Monitors[0])));
+    PortalScreenCast cast({});
+    cast.Start();
+    ASSERT_TRUE(Shows(cast, {3, 4}, Colour(7, 3, 4)));
+
+    extra.reset();
+
+    EXPECT_TRUE(WaitFor([&] { return cast.CurrentState() == State::Unavailable; }));
+    EXPECT_EQ(PixelAt(cast, {3, 4}), Untouched);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    PortalDesktop ownDesktop;
+    const QString problem = ownDesktop.Start();
+    if (!problem.isEmpty()) {
+        // Without its desktop the test cannot show anything: that is a failure, not a skip.
+        fprintf(stderr, "cannot start the test desktop: %s\n", qPrintable(problem));
+        return 1;
+    }
+    desktop = &ownDesktop;
+    return RUN_ALL_TESTS();
+}
