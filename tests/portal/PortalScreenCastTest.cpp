@@ -2,6 +2,7 @@
 // against a stand-in portal on a private bus, reading real PipeWire streams from a private daemon.
 #include "PortalScreenCast.h"
 #include "PortalDesktop.h"
+#include "PortalTestMain.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -9,8 +10,6 @@
 namespace {
 
 using State = PortalScreenCast::State;
-
-PortalDesktop* desktop = nullptr;
 
 // A colour of its own for every picture pixel of every source.
 QRgb Colour(int source, int x, int y) {
@@ -307,17 +306,3 @@ TEST_F(PortalScreenCastTest, AStreamWhoseNodeGoesAwayEndsTheCast) {
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    PortalDesktop ownDesktop;
-    const QString problem = ownDesktop.Start();
-    if (!problem.isEmpty()) {
-        // Without its desktop the test cannot show anything: that is a failure, not a skip.
-        fprintf(stderr, "cannot start the test desktop: %s\n", qPrintable(problem));
-        return 1;
-    }
-    desktop = &ownDesktop;
-    return RUN_ALL_TESTS();
-}

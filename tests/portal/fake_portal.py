@@ -1,4 +1,5 @@
-"""A stand-in for the desktop portal's screen cast, on a private session bus, for the tests.
+"""A stand-in for the desktop portal's screen cast and screenshot, on a private session bus, for
+the tests.
 
 It answers as org.freedesktop.portal.Desktop the way the portal does: every call returns a request
 handle and the result comes in that request's Response signal. It answers before the call returns,
@@ -21,6 +22,7 @@ from gi.repository import GLib
 PORTAL = "org.freedesktop.portal.Desktop"
 DESKTOP_PATH = "/org/freedesktop/portal/desktop"
 SCREENCAST = "org.freedesktop.portal.ScreenCast"
+SCREENSHOT = "org.freedesktop.portal.Screenshot"
 REQUEST = "org.freedesktop.portal.Request"
 SESSION = "org.freedesktop.portal.Session"
 PROPERTIES = "org.freedesktop.DBus.Properties"
@@ -39,6 +41,10 @@ DEFAULTS = {
     # What Start gives: the streams ({"node", "position", "size"}) and a restore token.
     "streams": [],
     "restore_token": "",
+    # Whether the Screenshot interface exists, and the picture file a screenshot gives: a copy
+    # of it is made for each screenshot, as the portal writes a new file each time.
+    "screenshot": True,
+    "screenshot_file": "",
 }
 
 
@@ -133,6 +139,8 @@ class Portal(dbus.service.Object):
 
     @dbus.service.method(PROPERTIES, in_signature="s", out_signature="a{sv}")
     def GetAll(self, interface):
+        if interface == SCREENSHOT and self.config["screenshot"]:
+            return dbus.Dictionary({"version": dbus.UInt32(2)}, signature="sv")
         if interface != SCREENCAST:
             raise dbus.exceptions.DBusException(
                 "no such interface", name="org.freedesktop.DBus.Error.UnknownInterface")
@@ -196,6 +204,23 @@ class Portal(dbus.service.Object):
         fd = dbus.types.UnixFd(connection)
         connection.close()
         return fd
+
+
+    # --- org.freedesktop.portal.Screenshot ----------------------------------------------
+
+    @dbus.service.method(SCREENSHOT, in_signature="sa{sv}", out_signature="o",
+                         sender_keyword="sender", async_callbacks=("reply", "error"))
+    def Screenshot(self, parent, options, sender, reply, error):
+        if not self.config["screenshot"]:
+            return error(dbus.exceptions.DBusException(
+                "no such interface", name="org.freedesktop.DBus.Error.UnknownInterface"))
+        self.record("Screenshot", sender, options)
+        source = self.config["screenshot_file"]
+        target = "%s.%d.png" % (source, len(self.calls))
+        with open(source, "rb") as f, open(target, "wb") as g:
+            g.write(f.read())
+        self.request("Screenshot", sender, options, {"uri": dbus.String("file://" + target)},
+                     reply)
 
 
 class Control(dbus.service.Object):
