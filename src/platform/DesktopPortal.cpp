@@ -29,7 +29,7 @@ bool DesktopPortal::Refresh() {
     failed_ = true;
     if (!OffersScreenshot()) return false;
     const PortalAnswer answer = PortalRequest::Call(
-        ScreenshotInterface, QStringLiteral("Screenshot"), {QString()},
+        ScreenshotInterface, QStringLiteral("Screenshot"), {PortalRequest::ParentWindow()},
         {{QStringLiteral("interactive"), false}, {QStringLiteral("modal"), false}},
         ScreenshotTimeoutMs);
     const QUrl uri(answer.results.value(QStringLiteral("uri")).toString());
@@ -53,6 +53,8 @@ void DesktopPortal::Copy(const QRect& area, QImage& target, const QPoint& at) {
         // Asked once: a refusal is not asked again until the next start.
         cast_ = std::make_unique<PortalScreenCast>(grant_);
         cast_->RestoreTokenChanged = [this](const QString& token) { grant_ = token; };
+        cast_->StateChanged = [](PortalScreenCast::State s) {
+        };
         cast_->Start();
     }
     if (cast_->CurrentState() == PortalScreenCast::State::Running)

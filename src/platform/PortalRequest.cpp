@@ -6,7 +6,9 @@
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QTimer>
+#include <QWindow>
 #include <memory>
 
 namespace {
@@ -117,4 +119,16 @@ bool PortalRequest::Offers(const QString& interface) {
     get.setArguments({interface, QStringLiteral("version")});
     const QDBusMessage reply = bus.call(get, QDBus::Block, CallTimeoutMs);
     return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty();
+}
+
+QString PortalRequest::ParentWindow() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return {};
+    QWindow* window = QGuiApplication::focusWindow();
+    if (!window)
+        for (QWindow* shown : QGuiApplication::topLevelWindows())
+            if (shown->isVisible() && shown->type() == Qt::Window) {
+                window = shown;
+                break;
+            }
+    return window ? QStringLiteral("x11:%1").arg(window->winId(), 0, 16) : QString();
 }

@@ -30,6 +30,11 @@ public:
     static PortalAnswer Call(const QString& interface, const QString& method,
                              QVariantList arguments, QVariantMap options, int timeoutMs);
 
+    // The window a portal's dialog belongs to, as portals name windows: the active one, or else
+    // the first one shown ("x11:" and its id in hex); empty off X11. A dialog with a parent
+    // stands above it, where the user sees it even under an always-on-top ruler.
+    static QString ParentWindow();
+
     // True when the session bus has a portal that offers `interface`, as the portal's own
     // version property says; starts the portal if it is not running yet.
     static bool Offers(const QString& interface);

@@ -161,8 +161,9 @@ void PortalScreenCast::SelectSources() {
 }
 
 void PortalScreenCast::SourcesSelected(const QVariantMap&) {
-    Ask(QStringLiteral("Start"), {QVariant::fromValue(QDBusObjectPath(sessionPath_)), QString()},
-        {}, &PortalScreenCast::Started);
+    Ask(QStringLiteral("Start"),
+        {QVariant::fromValue(QDBusObjectPath(sessionPath_)), PortalRequest::ParentWindow()}, {},
+        &PortalScreenCast::Started);
 }
 
 void PortalScreenCast::Started(const QVariantMap& results) {

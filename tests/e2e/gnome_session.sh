@@ -15,6 +15,8 @@ gsettings set org.gnome.desktop.background color-shading-type solid
 gsettings set org.gnome.desktop.background primary-color "$BACKGROUND"
 # No banners over the desktop (the shell announces that it cannot lock the screen).
 gsettings set org.gnome.desktop.notifications show-banners false
+# Input that starts from the top-left corner must not open the overview.
+gsettings set org.gnome.desktop.interface enable-hot-corners false
 pipewire &
 wireplumber &
 gnome-shell --headless --wayland --wayland-display "$WAYLAND_DISPLAY" \

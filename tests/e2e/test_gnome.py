@@ -7,14 +7,20 @@ Each test runs its own GNOME Shell (see wayland.py and gnome_session.sh) as an o
 import os
 import shutil
 import tempfile
+import time
 import unittest
 
 import harness
-from harness import poll
+from harness import RED, not_xor, poll
 from wayland import BACKGROUND, OUTPUT_H, OUTPUT_W, GnomeSession, SessionProgram
 
-RULER = (390, 350, 500, 100)
+# Below the middle of the screen, where the desktop's dialogs stand.
+RULER = (390, 620, 500, 100)
 P2P_BUTTON = (70, 50)
+MAGNIFIER_SIZE = (206, 300)
+# Where GNOME's "Screen Share" dialog shows its monitor and its Share button on this screen.
+SHARE_DIALOG_MONITOR = (640, 441)
+SHARE_DIALOG_SHARE = (852, 288)
 # GNOME's top bar, drawn by the shell: black behind its few words.
 BAR_HEIGHT = 32
 
@@ -30,20 +36,62 @@ class GnomeTest(unittest.TestCase):
         self.addCleanup(self.gnome.stop)
         self.gnome.start()
 
-    def test_the_freeze_shows_what_gnome_draws_and_the_ruler_comes_back_in_place(self):
+    def start_program(self, magnifier):
         self.program = SessionProgram(
             self.gnome, harness.PROGRAM,
-            f"[Options]\nLeft={RULER[0]}\nTop={RULER[1]}\nShowMagnifier=0\n")
+            f"[Options]\nLeft={RULER[0]}\nTop={RULER[1]}\nShowMagnifier={int(magnifier)}\n")
         self.program.start()
 
-        def ruler():
+    def ruler(self):
+        def found():
             self.program.ended()
             for window in self.gnome.x_windows("Tessery Screen Ruler"):
                 g = self.gnome.x_geometry(window)
                 if g and g[4] and g[2:4] == RULER[2:]:
                     return window, g[:4]
             return None
-        window, place = poll(ruler, "the ruler through XWayland", details=self.program.details)
+        return poll(found, "the ruler through XWayland", details=self.program.details)
+
+    def magnifier_over_the_edge(self):
+        """The magnifier's X window, the pointer resting on the ruler's top edge."""
+        moves = [0]
+
+        def shown():
+            self.program.ended()
+            # A motion before the ruler is ready is lost: again, a pixel along and back.
+            self.gnome.pointer_to(RULER[0] + 250 + moves[0] % 2, RULER[1] + 5)
+            moves[0] += 1
+            return self.gnome.x_window_of_size(*MAGNIFIER_SIZE)
+        return poll(shown, "the magnifier", interval=0.2, details=self.program.details)[0]
+
+    def shows_the_background_five_fold(self, moves=[0]):
+        """Mismatches between the magnifier's picture and GNOME's background, five-fold, with
+        the red line at the pointer; none once the picture comes from the screen cast. The
+        magnifier reads as the pointer moves: a pixel along the edge and back."""
+        self.gnome.pointer_to(RULER[0] + 250 + moves[0] % 2, RULER[1] + 5)
+        moves[0] += 1
+        time.sleep(0.1)
+        shown = self.gnome.x_window_of_size(*MAGNIFIER_SIZE)
+        try:
+            image = self.gnome.x_picture(shown[0]) if shown else None
+        except AssertionError as error:  # unmapped between the look and the read
+            image, shown = None, str(error)
+        if not image:
+            return [f"no magnifier to read: {shown}"]
+        bad = []
+        # The rows well above the edge: nearer, GNOME draws the ruler's shadow.
+        for r in range(8):
+            for c in range(40):
+                wanted = not_xor(RED, BACKGROUND) if c == 20 else BACKGROUND
+                block = {image(3 + 5 * c + dx, 3 + 5 * r + dy)
+                         for dx in range(5) for dy in range(5)}
+                if block != {wanted}:
+                    bad.append(f"picture ({c},{r}) is {block}, not {wanted}")
+        return bad[:10]
+
+    def test_the_freeze_shows_what_gnome_draws_and_the_ruler_comes_back_in_place(self):
+        self.start_program(magnifier=False)
+        window, place = self.ruler()
         self.assertEqual(place, RULER)
 
         button = (RULER[0] + P2P_BUTTON[0], RULER[1] + P2P_BUTTON[1])
@@ -87,6 +135,30 @@ class GnomeTest(unittest.TestCase):
             g = self.gnome.x_geometry(window)
             return g and g[4] and g
         self.assertEqual(poll(back, "the ruler back", details=self.program.details)[:4], RULER)
+
+    def test_the_magnifier_reads_the_screen_cast_the_user_allows_once(self):
+        self.start_program(magnifier=True)
+        self.ruler()
+        self.magnifier_over_the_edge()
+        # GNOME asks which monitor to share, in a dialog in the middle of the screen: the user
+        # picks the one monitor, then Share.
+        time.sleep(3)
+        self.gnome.click_anywhere(SHARE_DIALOG_MONITOR, SHARE_DIALOG_SHARE)
+        poll(lambda: not self.shows_the_background_five_fold(), "the cast in the magnifier",
+             timeout=20, details=lambda: f"\n{self.shows_the_background_five_fold()}"
+             f"{self.program.details()}")
+
+        # Closed and started again, the ruler has the desktop's leave kept with its options.
+        self.gnome.run("pkill", "-TERM", "-x", "tessery-ruler")
+        self.program.process.wait(timeout=20)
+        with open(os.path.join(self.program.directory, "Options.ini")) as f:
+            self.assertRegex(f.read(), r"ScreenCastToken=\S+")
+        self.program.start()
+        self.ruler()
+        self.magnifier_over_the_edge()
+        poll(lambda: not self.shows_the_background_five_fold(), "the cast without a question",
+             timeout=20, details=lambda: f"\n{self.shows_the_background_five_fold()}"
+             f"{self.program.details()}")
 
 
 if __name__ == "__main__":

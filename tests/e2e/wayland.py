@@ -276,6 +276,15 @@ class GnomeSession(WaylandSession):
         self.display = next(w for w in words if w.startswith(":"))
         self.xauthority = words[words.index("-auth") + 1]
 
+    def click_anywhere(self, *points):
+        """Clicks that reach Wayland windows too, through the shell's remote desktop interface."""
+        script = os.path.join(self.workdir, "gnome_clicks.py")
+        if not os.path.exists(script):
+            shutil.copy(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                     "gnome_clicks.py"), script)
+            self.own(script)
+        self.run("python3", script, *(f"{x},{y}" for x, y in points))
+
     def x_picture(self, window):
         """What an X window shows, read through XWayland."""
         return Image(self.run("import", "-window", str(window), "-depth", "8", "ppm:-",
