@@ -53,8 +53,6 @@ void DesktopPortal::Copy(const QRect& area, QImage& target, const QPoint& at) {
         // Asked once: a refusal is not asked again until the next start.
         cast_ = std::make_unique<PortalScreenCast>(grant_);
         cast_->RestoreTokenChanged = [this](const QString& token) { grant_ = token; };
-        cast_->StateChanged = [](PortalScreenCast::State s) {
-        };
         cast_->Start();
     }
     if (cast_->CurrentState() == PortalScreenCast::State::Running)
