@@ -60,8 +60,13 @@ void TScreenRuler::keyPressEvent(QKeyEvent* event) {
     FormWindow::keyPressEvent(event);
 }
 
-void TScreenRuler::FormMouseDown(Qt::MouseButton, int x, int y) {
-    if (CursorId() == crOpenHand) Cursors::SetProgramCursor(crCloseHand);
+void TScreenRuler::FormMouseDown(Qt::MouseButton button, int x, int y) {
+    if (CursorId() == crOpenHand) {
+        // Where the desktop moves the window, it takes the press from here on, with a cursor
+        // of its own; asked at the press, the window keeps its place under the pointer.
+        if (button == Qt::LeftButton && DesktopMovesWindow()) return;
+        Cursors::SetProgramCursor(crCloseHand);
+    }
     FMouseDownX = x;
     FMouseDownY = y;
     if (IsEdgeCursor(CursorId())) {

@@ -2,6 +2,7 @@
 
 #include "Colors.h"
 #include "Cursors.h"
+#include "WindowSystem.h"
 #include "X11Desktop.h"
 
 #include <QMouseEvent>
@@ -202,8 +203,15 @@ QPoint FormWindow::ClientPoint(const QMouseEvent* event) const {
     return event->globalPosition().toPoint() - geometry().topLeft();
 }
 
+bool FormWindow::DesktopMovesWindow() {
+    if (!DesktopPlacesFloatingWindows() || !windowHandle()) return false;
+    if (!desktopMoving_) desktopMoving_ = windowHandle()->startSystemMove();
+    return desktopMoving_;
+}
+
 void FormWindow::mousePressEvent(QMouseEvent* event) {
     placeToKeep_.reset(); // from now on the user places the window
+    desktopMoving_ = false;
     const QPoint p = ClientPoint(event);
     const HitResult zone = HitTest(p.x(), p.y());
     if (zone != HitClient && event->button() == Qt::LeftButton) {

@@ -63,6 +63,11 @@ public:
     // Puts an area of the back buffer drawn outside a repaint on the screen.
     void UpdateArea(const TRect& area);
 
+    // Where the desktop places floating windows itself, a drag of the window is the desktop's:
+    // asks it, once a press, to move the window with the pointer until the button is released.
+    // False where the program moves the window itself.
+    bool DesktopMovesWindow();
+
     // Asks for one MouseLeave call the next time the pointer leaves the window.
     void TrackMouseLeave() { leaveRequested_ = true; }
 
@@ -120,6 +125,7 @@ private:
     int cursorId_ = crDefault;
     int alpha_ = 255;
     bool snap_ = false;
+    bool desktopMoving_ = false;
     bool leaveRequested_ = false;
     bool sizingCursorShown_ = false;
 

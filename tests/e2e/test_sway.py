@@ -11,6 +11,7 @@ import unittest
 
 import harness
 from harness import RED, not_xor, poll
+from virtual_pointer import VirtualPointer
 from wayland import BACKGROUND, OUTPUT_H, OUTPUT_W, SessionProgram, SwaySession
 
 RULER = (390, 350, 500, 100)
@@ -91,6 +92,26 @@ class ThroughXWayland(SwayTest):
         rect = node["rect"]
         self.assertEqual((rect["x"], rect["y"], rect["width"], rect["height"]), geometry)
         self.assertEqual(geometry[2:], RULER[2:])
+
+    def test_the_body_is_dragged_by_the_compositor_and_keeps_its_place_under_the_pointer(self):
+        # sway centres a floating X window on every move it asks for: the drag is sway's own
+        # interactive move, driven here by a pointer in sway's seat.
+        self.start_program(options(RULER[0], RULER[1], False))
+        window, (x, y, w, h) = self.ruler()
+        pointer = VirtualPointer(os.path.join(self.sway.runtime, self.sway.wayland_display),
+                                 OUTPUT_W, OUTPUT_H)
+        self.addCleanup(pointer.close)
+        pointer.drag((x + 300, y + 50), (x + 400, y + 110))
+
+        def moved():
+            g = self.sway.x_geometry(window)
+            return g and g[:2] != (x, y) and g
+        self.assertEqual(poll(moved, "the ruler to move", details=self.program.details)[:4],
+                         (x + 100, y + 60, w, h))
+        node = [n for n, _ in self.sway.views() if n.get("window") == window][0]
+        rect = node["rect"]
+        self.assertEqual((rect["x"], rect["y"], rect["width"], rect["height"]),
+                         (x + 100, y + 60, w, h))
 
     def test_the_magnifier_shows_the_wayland_drawn_background_beside_an_edge_five_fold(self):
         self.start_program(options(RULER[0], RULER[1], True))
