@@ -208,6 +208,10 @@ void TScreenRuler::Sizing(TRect& proposed) {
     if (length >= 0 && !FBandActive) ShowReadout(Templates.LengthTemplate, length, true);
 }
 
+QSize TScreenRuler::MinimumResize() const {
+    return {MinimumHorizontalLength, MinimumVerticalLength};
+}
+
 void TScreenRuler::MouseLeave() {
     if (!FBandActive && isVisible()) {
         const int length = FOrientation == Orientation::Vertical ? ClientHeight() : ClientWidth();

@@ -171,6 +171,7 @@ protected:
     void FormPaint() override;
     HitResult HitTest(int x, int y) override;
     void Sizing(TRect& proposed) override;
+    QSize MinimumResize() const override;
     void MouseLeave() override;
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) override;
     void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, int y) override;

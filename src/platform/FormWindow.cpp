@@ -68,12 +68,12 @@ void FormWindow::SetTop(int top) {
 
 void FormWindow::SetClientWidth(int width) {
     // A size the program sets is no longer the size the window manager was shown.
-    if (sizeHeldForMap_) ReleaseSizeHold();
+    if (sizeHeldForMap_ || sizeHintsHeld_) ReleaseSizeHold();
     resize(std::clamp(width, 0, MaximumSide), height());
 }
 
 void FormWindow::SetClientHeight(int height) {
-    if (sizeHeldForMap_) ReleaseSizeHold();
+    if (sizeHeldForMap_ || sizeHintsHeld_) ReleaseSizeHold();
     resize(width(), std::clamp(height, 0, MaximumSide));
 }
 
@@ -154,7 +154,7 @@ void FormWindow::moveEvent(QMoveEvent* event) {
 }
 
 bool FormWindow::event(QEvent* event) {
-    if (sizeHeldForMap_ || placeToKeep_) {
+    if (sizeHeldForMap_ || sizeHintsHeld_ || placeToKeep_) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::KeyPress:
@@ -171,6 +171,7 @@ bool FormWindow::event(QEvent* event) {
 
 void FormWindow::ReleaseSizeHold() {
     sizeHeldForMap_ = false;
+    sizeHintsHeld_ = false;
     // From the user's first touch on, a move by the window manager is the user's own.
     placeToKeep_.reset();
     if (QWindow* handle = windowHandle()) {
@@ -209,12 +210,33 @@ bool FormWindow::DesktopMovesWindow() {
     return desktopMoving_;
 }
 
+bool FormWindow::DesktopResizesWindow(HitResult zone) {
+    QWindow* handle = windowHandle();
+    if (!DesktopPlacesFloatingWindows() || !handle) return false;
+    const Qt::Edges edge = zone == HitLeft    ? Qt::LeftEdge
+                           : zone == HitRight ? Qt::RightEdge
+                           : zone == HitTop   ? Qt::TopEdge
+                                              : Qt::BottomEdge;
+    // The desktop keeps the limits from the window's size hints: the ruler's minimum along
+    // the edge that moves, and the other side as it is.
+    const bool across = edge == Qt::LeftEdge || edge == Qt::RightEdge;
+    const QSize minimum = MinimumResize();
+    handle->setMinimumSize(across ? QSize(minimum.width(), height())
+                                  : QSize(width(), minimum.height()));
+    handle->setMaximumSize(across ? QSize(QWIDGETSIZE_MAX, height())
+                                  : QSize(width(), QWIDGETSIZE_MAX));
+    // Lifted again before the program next sizes the window itself.
+    sizeHintsHeld_ = true;
+    return handle->startSystemResize(edge);
+}
+
 void FormWindow::mousePressEvent(QMouseEvent* event) {
     placeToKeep_.reset(); // from now on the user places the window
     desktopMoving_ = false;
     const QPoint p = ClientPoint(event);
     const HitResult zone = HitTest(p.x(), p.y());
     if (zone != HitClient && event->button() == Qt::LeftButton) {
+        if (DesktopResizesWindow(zone)) return;
         resizeZone_ = zone;
         resizeStartPointer_ = event->globalPosition().toPoint();
         resizeStartBounds_ = BoundsRect();

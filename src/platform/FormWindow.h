@@ -67,6 +67,8 @@ public:
     // asks it, once a press, to move the window with the pointer until the button is released.
     // False where the program moves the window itself.
     bool DesktopMovesWindow();
+    // The same for a resize from one of the window's resize zones.
+    bool DesktopResizesWindow(HitResult zone);
 
     // Asks for one MouseLeave call the next time the pointer leaves the window.
     void TrackMouseLeave() { leaveRequested_ = true; }
@@ -82,6 +84,9 @@ protected:
     virtual HitResult HitTest(int /*x*/, int /*y*/) { return HitClient; }
     // Adjusts a rectangle proposed by an interactive resize (screen coordinates).
     virtual void Sizing(TRect& /*proposed*/) {}
+    // The smallest size an interactive resize may leave, for a desktop that resizes the window
+    // itself; the side that a resize zone does not move stays as it is.
+    virtual QSize MinimumResize() const { return {0, 0}; }
     virtual void MouseLeave() {}
     virtual void MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int /*x*/, int /*y*/) {}
     virtual void MouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int /*x*/, int /*y*/) {}
@@ -126,6 +131,8 @@ private:
     int alpha_ = 255;
     bool snap_ = false;
     bool desktopMoving_ = false;
+    // Size hints set for the desktop's own resize.
+    bool sizeHintsHeld_ = false;
     bool leaveRequested_ = false;
     bool sizingCursorShown_ = false;
 

@@ -113,6 +113,27 @@ class ThroughXWayland(SwayTest):
         self.assertEqual((rect["x"], rect["y"], rect["width"], rect["height"]),
                          (x + 100, y + 60, w, h))
 
+    def test_the_ends_resize_through_the_compositor_in_place_and_not_below_the_minimum(self):
+        self.start_program(options(RULER[0], RULER[1], False))
+        window, (x, y, w, h) = self.ruler()
+        pointer = VirtualPointer(os.path.join(self.sway.runtime, self.sway.wayland_display),
+                                 OUTPUT_W, OUTPUT_H)
+        self.addCleanup(pointer.close)
+
+        def after(drag, expected, what):
+            pointer.drag(*drag)
+            got = poll(lambda: (lambda g: g and g[:4] == expected and g)(
+                self.sway.x_geometry(window)), what,
+                details=lambda: f"\n{self.sway.x_geometry(window)}{self.program.details()}")
+            node = [n for n, _ in self.sway.views() if n.get("window") == window][0]
+            rect = node["rect"]
+            self.assertEqual((rect["x"], rect["y"], rect["width"], rect["height"]), got[:4])
+        # The right end 100 pixels out, the left end 100 out, then the right end far in.
+        after(((x + w - 2, y + 50), (x + w + 98, y + 50)), (x, y, w + 100, h), "a longer ruler")
+        after(((x + 1, y + 50), (x - 99, y + 50)), (x - 100, y, w + 200, h), "the left end out")
+        after(((x + w + 98, y + 50), (x - 300, y + 50)), (x - 100, y, 300, h),
+              "the shortest ruler")
+
     def test_the_magnifier_shows_the_wayland_drawn_background_beside_an_edge_five_fold(self):
         self.start_program(options(RULER[0], RULER[1], True))
         _, (left, top, _, _) = self.ruler()
