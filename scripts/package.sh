@@ -15,7 +15,8 @@ lintian --fail-on error "$deb"
 desktop-file-validate data/*.desktop
 appstreamcli validate --no-net data/*.metainfo.xml
 
-DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y "./$deb"
+# Reinstalled even when the same version is there already, from an earlier build of it.
+DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y --reinstall "./$deb"
 export TESSERY_INSTALLED_PROGRAM=/usr/bin/tessery-ruler
 status=0
 for script in tests/e2e/test_*.py; do
