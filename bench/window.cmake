@@ -15,5 +15,6 @@ add_executable(minimal_window ${CMAKE_CURRENT_SOURCE_DIR}/minimal/main.cpp)
 target_link_libraries(minimal_window PRIVATE Qt6::Widgets)
 
 # Needs a wlroots compositor: scripts/bench.sh runs it in a headless sway of its own.
-add_executable(wayland_bench ${CMAKE_CURRENT_SOURCE_DIR}/WaylandBench.cpp)
+add_executable(wayland_bench ${CMAKE_CURRENT_SOURCE_DIR}/EventLoopBenchMain.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/WaylandBench.cpp)
 target_link_libraries(wayland_bench PRIVATE tessery_platform benchmark::benchmark)

@@ -39,10 +39,7 @@ void PortalRequest::Send(const QString& interface, const QString& method, QVaria
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return request->Finish({});
     const QString token = NextHandleToken();
-    request->path_ = RequestPath(bus, token);
-    // Only the portal's own signals count: the service name limits the sender to its owner.
-    bus.connect(PortalService, request->path_, RequestInterface, QStringLiteral("Response"),
-                request, SLOT(Respond(uint, QVariantMap)));
+    request->ListenAt(RequestPath(bus, token));
     options.insert(QStringLiteral("handle_token"), token);
     QDBusMessage call =
         QDBusMessage::createMethodCall(PortalService, PortalPath, interface, method);
@@ -55,14 +52,25 @@ void PortalRequest::Send(const QString& interface, const QString& method, QVaria
         if (reply.isError()) return request->Finish({});
         // An older portal makes its own path; its answer comes there.
         const QString path = reply.value().path();
-        if (path == request->path_) return;
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        bus.disconnect(PortalService, request->path_, RequestInterface, QStringLiteral("Response"),
-                       request, SLOT(Respond(uint, QVariantMap)));
-        request->path_ = path;
-        bus.connect(PortalService, path, RequestInterface, QStringLiteral("Response"), request,
-                    SLOT(Respond(uint, QVariantMap)));
+        if (path != request->path_) request->ListenAt(path);
     });
+}
+
+void PortalRequest::ListenAt(const QString& path) {
+    StopListening();
+    path_ = path;
+    // Only the portal's own signals count: the service name limits the sender to its owner.
+    QDBusConnection::sessionBus().connect(PortalService, path_, RequestInterface,
+                                          QStringLiteral("Response"), this,
+                                          SLOT(Respond(uint, QVariantMap)));
+}
+
+void PortalRequest::StopListening() {
+    if (path_.isEmpty()) return;
+    QDBusConnection::sessionBus().disconnect(PortalService, path_, RequestInterface,
+                                             QStringLiteral("Response"), this,
+                                             SLOT(Respond(uint, QVariantMap)));
+    path_.clear();
 }
 
 PortalAnswer PortalRequest::Call(const QString& interface, const QString& method,
@@ -99,10 +107,7 @@ void PortalRequest::Respond(uint response, const QVariantMap& results) {
 }
 
 void PortalRequest::Finish(const PortalAnswer& answer) {
-    if (!path_.isEmpty())
-        QDBusConnection::sessionBus().disconnect(PortalService, path_, RequestInterface,
-                                                 QStringLiteral("Response"), this,
-                                                 SLOT(Respond(uint, QVariantMap)));
+    StopListening();
     // The caller may have stopped waiting; the answer still reaches whatever it set up.
     Answered answered = std::move(answered_);
     answered_ = nullptr;

@@ -42,6 +42,9 @@ public:
 private:
     explicit PortalRequest(Answered answered) : answered_(std::move(answered)) {}
     void Finish(const PortalAnswer& answer);
+    // Hears the Response of the request at `path`, and no other.
+    void ListenAt(const QString& path);
+    void StopListening();
     Q_SLOT void Respond(uint response, const QVariantMap& results);
 
     Answered answered_;

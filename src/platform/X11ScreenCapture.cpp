@@ -119,11 +119,16 @@ struct GrabbedSegment {
     void* memory;
 };
 
+// Both sides let go of a segment; it goes when the last has, having been marked for removal.
+void DetachSegment(xcb_connection_t* xcb, unsigned xid, void* memory) {
+    xcb_shm_detach(xcb, xid);
+    xcb_flush(xcb);
+    shmdt(memory);
+}
+
 void ReleaseGrabbedSegment(void* info) {
     auto* grabbed = static_cast<GrabbedSegment*>(info);
-    xcb_shm_detach(grabbed->xcb, grabbed->xid);
-    xcb_flush(grabbed->xcb);
-    shmdt(grabbed->memory);
+    DetachSegment(grabbed->xcb, grabbed->xid, grabbed->memory);
     delete grabbed;
 }
 
@@ -185,9 +190,7 @@ void X11ScreenCapture::Prepare(const QRect& area) {
 void X11ScreenCapture::ReleasePrepared() {
     if (preparing_.joinable()) preparing_.join();
     if (!prepared_.memory) return;
-    xcb_shm_detach(connection_->xcb, prepared_.xid);
-    xcb_flush(connection_->xcb);
-    shmdt(prepared_.memory);
+    DetachSegment(connection_->xcb, prepared_.xid, prepared_.memory);
     prepared_ = {};
     preparedBytes_ = 0;
 }
@@ -214,9 +217,7 @@ bool X11ScreenCapture::EnsureSegment(std::size_t bytes) {
 
 void X11ScreenCapture::ReleaseSegment() {
     if (!kept_.memory) return;
-    xcb_shm_detach(connection_->xcb, kept_.xid);
-    xcb_flush(connection_->xcb);
-    shmdt(kept_.memory);
+    DetachSegment(connection_->xcb, kept_.xid, kept_.memory);
     kept_ = {};
     keptBytes_ = 0;
 }

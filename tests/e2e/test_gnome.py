@@ -12,12 +12,12 @@ import unittest
 
 import harness
 from harness import RED, not_xor, poll
-from wayland import BACKGROUND, OUTPUT_H, OUTPUT_W, GnomeSession, SessionProgram
+from wayland import (BACKGROUND, MAGNIFIER_SIZE, OUTPUT_H, OUTPUT_W, GnomeSession,
+                     SessionProgram)
 
 # Below the middle of the screen, where the desktop's dialogs stand.
 RULER = (390, 620, 500, 100)
 P2P_BUTTON = (70, 50)
-MAGNIFIER_SIZE = (206, 300)
 # Where GNOME's "Screen Share" dialog shows its monitor and its Share button on this screen.
 SHARE_DIALOG_MONITOR = (640, 441)
 SHARE_DIALOG_SHARE = (852, 288)
@@ -43,26 +43,11 @@ class GnomeTest(unittest.TestCase):
         self.program.start()
 
     def ruler(self):
-        def found():
-            self.program.ended()
-            for window in self.gnome.x_windows("Tessery Screen Ruler"):
-                g = self.gnome.x_geometry(window)
-                if g and g[4] and g[2:4] == RULER[2:]:
-                    return window, g[:4]
-            return None
-        return poll(found, "the ruler through XWayland", details=self.program.details)
+        return self.program.ruler(RULER[2:])
 
     def magnifier_over_the_edge(self):
         """The magnifier's X window, the pointer resting on the ruler's top edge."""
-        moves = [0]
-
-        def shown():
-            self.program.ended()
-            # A motion before the ruler is ready is lost: again, a pixel along and back.
-            self.gnome.pointer_to(RULER[0] + 250 + moves[0] % 2, RULER[1] + 5)
-            moves[0] += 1
-            return self.gnome.x_window_of_size(*MAGNIFIER_SIZE)
-        return poll(shown, "the magnifier", interval=0.2, details=self.program.details)[0]
+        return self.program.magnifier((RULER[0] + 250, RULER[1] + 5))[0]
 
     def shows_the_background_five_fold(self, moves=[0]):
         """Mismatches between the magnifier's picture and GNOME's background, five-fold, with

@@ -15,7 +15,6 @@ from virtual_pointer import VirtualPointer
 from wayland import BACKGROUND, OUTPUT_H, OUTPUT_W, SessionProgram, SwaySession
 
 RULER = (390, 350, 500, 100)
-MAGNIFIER_SIZE = (206, 300)
 P2P_BUTTON = (70, 50)
 
 
@@ -42,30 +41,11 @@ class SwayTest(unittest.TestCase):
 
     def ruler(self):
         """The ruler's X window and geometry once it is viewable at the ruler's size."""
-        def found():
-            self.program.ended()
-            windows = self.sway.x_windows("Tessery Screen Ruler")
-            for window in windows:
-                g = self.sway.x_geometry(window)
-                if g and g[4] and g[2:4] == RULER[2:]:
-                    return window, g[:4]
-            return None
-        return poll(found, "the ruler through XWayland", details=self.program.details)
+        return self.program.ruler(RULER[2:])
 
     def magnifier(self, x=None, y=None):
         """The magnifier once it shows; given (x, y) on a scale edge, the pointer rests there."""
-        moves = [0]
-
-        def shown():
-            self.program.ended()
-            # A motion that reaches the ruler before it is ready is lost: move again, a pixel
-            # along the edge and back.
-            if x is not None:
-                self.sway.pointer_to(x + moves[0] % 2, y)
-                moves[0] += 1
-            return self.sway.x_window_of_size(*MAGNIFIER_SIZE)
-        window, g = poll(shown, "the magnifier", interval=0.2, details=self.program.details)
-        return window, g[:4]
+        return self.program.magnifier(None if x is None else (x, y))
 
     def wait_for_picture(self, check, what):
         last = []

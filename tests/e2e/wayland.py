@@ -22,6 +22,8 @@ OUTPUT_W, OUTPUT_H = 1280, 800
 BACKGROUND = (0x33, 0x66, 0x99)
 BAR_RGB = (0x22, 0x22, 0x22)
 WM_CLASS = "tessery-ruler"
+RULER_TITLE = "Tessery Screen Ruler"
+MAGNIFIER_SIZE = (206, 300)
 
 
 def session_user():
@@ -315,6 +317,33 @@ class SessionProgram:
         self.process = self.session.spawn([self.path], "program.log", cwd=self.directory,
                                           env=self.session.env(**env))
         return self.process
+
+    def ruler(self, size):
+        """The ruler's X window and place once it is viewable at `size`."""
+        def found():
+            self.ended()
+            for window in self.session.x_windows(RULER_TITLE):
+                g = self.session.x_geometry(window)
+                if g and g[4] and g[2:4] == tuple(size):
+                    return window, g[:4]
+            return None
+        return poll(found, "the ruler through XWayland", details=self.details)
+
+    def magnifier(self, at=None):
+        """The magnifier's X window and place once it shows; given `at` on a scale edge, the
+        pointer rests there."""
+        moves = [0]
+
+        def shown():
+            self.ended()
+            # A motion that reaches the ruler before it is ready is lost: move again, a pixel
+            # along the edge and back.
+            if at is not None:
+                self.session.pointer_to(at[0] + moves[0] % 2, at[1])
+                moves[0] += 1
+            return self.session.x_window_of_size(*MAGNIFIER_SIZE)
+        window, g = poll(shown, "the magnifier", interval=0.2, details=self.details)
+        return window, g[:4]
 
     def details(self):
         return (f"\n{self.session.describe()}\nprogram output:\n" +
