@@ -2,6 +2,7 @@
 
 #include "Colors.h"
 #include "Cursors.h"
+#include "SwayIpc.h"
 #include "WindowSystem.h"
 #include "X11Desktop.h"
 
@@ -10,6 +11,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QShowEvent>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
@@ -43,19 +45,21 @@ FormWindow::FormWindow(ScreenServices& screen, WindowKind kind)
 }
 
 void FormWindow::PlaceAt(QPoint position) {
+    const QSize size = Bounds().size();
     // A hidden window is placed as asked: snapping is for placements the user sees.
     if (snap_ && isVisible()) {
-        const QRect work = screen_->WorkAreaAt(QRect(position, size()));
-        const int right = position.x() + width(), bottom = position.y() + height();
+        const QRect work = screen_->WorkAreaAt(QRect(position, size));
+        const int right = position.x() + size.width(), bottom = position.y() + size.height();
         if (std::abs(position.x() - work.left()) < SnapDistance)
             position.setX(work.left());
         else if (std::abs(right - (work.left() + work.width())) < SnapDistance)
-            position.setX(work.left() + work.width() - width());
+            position.setX(work.left() + work.width() - size.width());
         if (std::abs(position.y() - work.top()) < SnapDistance)
             position.setY(work.top());
         else if (std::abs(bottom - (work.top() + work.height())) < SnapDistance)
-            position.setY(work.top() + work.height() - height());
+            position.setY(work.top() + work.height() - size.height());
     }
+    if (DesktopPlacesThisWindow()) return AskDesktopFor(QRect(position, size));
     move(position);
 }
 
@@ -69,12 +73,45 @@ void FormWindow::SetTop(int top) {
 void FormWindow::SetClientWidth(int width) {
     // A size the program sets is no longer the size the window manager was shown.
     if (sizeHeldForMap_ || sizeHintsHeld_) ReleaseSizeHold();
-    resize(std::clamp(width, 0, MaximumSide), height());
+    const QSize size(std::clamp(width, 0, MaximumSide), ClientHeight());
+    if (DesktopPlacesThisWindow()) return AskDesktopFor(QRect(Bounds().topLeft(), size));
+    resize(size);
 }
 
 void FormWindow::SetClientHeight(int height) {
     if (sizeHeldForMap_ || sizeHintsHeld_) ReleaseSizeHold();
-    resize(width(), std::clamp(height, 0, MaximumSide));
+    const QSize size(ClientWidth(), std::clamp(height, 0, MaximumSide));
+    if (DesktopPlacesThisWindow()) return AskDesktopFor(QRect(Bounds().topLeft(), size));
+    resize(size);
+}
+
+bool FormWindow::DesktopPlacesThisWindow() const {
+    // Until the desktop's first placement of a newly shown window, X requests are still honoured
+    // and the window is not yet the desktop's to place.
+    return kind_ == WindowKind::Floating && DesktopPlacesFloatingWindows() && isVisible() &&
+           !placeToKeep_;
+}
+
+void FormWindow::AskDesktopFor(const QRect& bounds) {
+    boundsAsked_ = bounds;
+    if (askQueued_) return;
+    askQueued_ = true;
+    QMetaObject::invokeMethod(this, &FormWindow::SendAskedBounds, Qt::QueuedConnection);
+}
+
+void FormWindow::SendAskedBounds() {
+    askQueued_ = false;
+    if (!boundsAsked_) return;
+    const QRect asked = *boundsAsked_;
+    if (asked == geometry() || !SwayIpc::PlaceWindow(internalWinId(), asked)) {
+        boundsAsked_.reset();
+        return;
+    }
+    // The desktop may keep the window from some bounds (sway has a smallest floating size): the
+    // asked bounds stand for the window only until its answer has surely come.
+    QTimer::singleShot(500, this, [this, asked] {
+        if (boundsAsked_ == asked) boundsAsked_.reset();
+    });
 }
 
 void FormWindow::SetColor(TColor color) {
@@ -131,10 +168,11 @@ void FormWindow::showEvent(QShowEvent* event) {
     handle->setMaximumSize(size());
     sizeHeldForMap_ = true;
     X11RequestNoDecorations(internalWinId());
-    // A Wayland compositor places XWayland windows by its own rule (sway centres them) and does
-    // not answer a request to move: asking again would leave Qt believing in a place the window
-    // does not have.
-    if (!qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) placeToKeep_ = pos();
+    // A Wayland compositor places XWayland windows by its own rule and does not answer a request
+    // to move: asking again would leave Qt believing in a place the window does not have. sway
+    // centres them, and is asked again through its own socket.
+    if (!qEnvironmentVariableIsSet("WAYLAND_DISPLAY") || DesktopPlacesFloatingWindows())
+        placeToKeep_ = pos();
     mappingPending_ = true;
 }
 
@@ -146,11 +184,16 @@ void FormWindow::FinishMapping() {
 
 void FormWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
+    if (boundsAsked_ && geometry() == *boundsAsked_) boundsAsked_.reset();
     if (!placeToKeep_ || !event->spontaneous()) return;
     // The first move the window manager makes on its own is answered once with our place.
     const QPoint place = *placeToKeep_;
     placeToKeep_.reset();
-    if (pos() != place) move(place);
+    if (pos() == place) return;
+    if (DesktopPlacesThisWindow())
+        AskDesktopFor(QRect(place, size()));
+    else
+        move(place);
 }
 
 bool FormWindow::event(QEvent* event) {
@@ -189,6 +232,7 @@ void FormWindow::paintEvent(QPaintEvent* event) {
 }
 
 void FormWindow::resizeEvent(QResizeEvent*) {
+    if (boundsAsked_ && geometry() == *boundsAsked_) boundsAsked_.reset();
     Repaint();
 }
 

@@ -32,11 +32,13 @@ public:
     ScreenServices& Screen() const { return *screen_; }
 
     // Geometry in device pixels. The window has no border: its client area is the whole window.
-    int Left() const { return geometry().x(); }
-    int Top() const { return geometry().y(); }
-    int ClientWidth() const { return width(); }
-    int ClientHeight() const { return height(); }
-    TRect BoundsRect() const { return ToTRect(geometry()); }
+    // Where the desktop places the window on the program's behalf, these are the bounds last asked
+    // for until the desktop has shown them.
+    int Left() const { return Bounds().x(); }
+    int Top() const { return Bounds().y(); }
+    int ClientWidth() const { return Bounds().width(); }
+    int ClientHeight() const { return Bounds().height(); }
+    TRect BoundsRect() const { return ToTRect(Bounds()); }
     // Each placement of the visible window snaps to the work area's edges when it comes within
     // SnapDistance of them.
     void SetLeft(int left);
@@ -109,7 +111,15 @@ protected:
 
 private:
     QPoint ClientPoint(const QMouseEvent* event) const;
+    QRect Bounds() const { return boundsAsked_.value_or(geometry()); }
     void PlaceAt(QPoint position);
+    // Whether the program's moves and resizes of this window go through the desktop (sway): a
+    // floating window once the desktop has it.
+    bool DesktopPlacesThisWindow() const;
+    // Asks the desktop for new bounds at the end of the current event, so that a move and a
+    // resize made together reach it as one.
+    void AskDesktopFor(const QRect& bounds);
+    void SendAskedBounds();
     void ResizeBuffer();
     void ShowSizingCursor(HitResult zone);
     void FinishMapping();
@@ -124,6 +134,8 @@ private:
     // Where the program put the window before it was mapped, kept against a window manager
     // that moves it while managing it (i3 keeps the client where its title bar would be).
     std::optional<QPoint> placeToKeep_;
+    std::optional<QRect> boundsAsked_;
+    bool askQueued_ = false;
     QImage buffer_;
     Canvas canvas_;
     TColor color_ = clWhite;

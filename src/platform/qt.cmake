@@ -11,6 +11,7 @@ add_library(tessery_platform STATIC
     FormWindow.h
     Pictures.cpp
     ScreenServices.cpp
+    SwayIpc.cpp
     WindowSystem.cpp
     X11Desktop.cpp
     X11ScreenCapture.cpp

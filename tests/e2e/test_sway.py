@@ -14,7 +14,8 @@ from harness import RED, not_xor, poll
 from virtual_pointer import VirtualPointer
 from wayland import BACKGROUND, OUTPUT_H, OUTPUT_W, SessionProgram, SwaySession
 
-RULER = (390, 350, 500, 100)
+# Away from the middle of the screen, where sway puts a floating window it is given.
+RULER = (160, 200, 500, 100)
 P2P_BUTTON = (70, 50)
 
 
@@ -47,6 +48,19 @@ class SwayTest(unittest.TestCase):
         """The magnifier once it shows; given (x, y) on a scale edge, the pointer rests there."""
         return self.program.magnifier(None if x is None else (x, y))
 
+    def placed_by_sway(self, window):
+        """Where sway's own tree has the X window: (x, y, width, height)."""
+        rect = [n for n, _ in self.sway.views() if n.get("window") == window][0]["rect"]
+        return rect["x"], rect["y"], rect["width"], rect["height"]
+
+    def wait_for_geometry(self, window, expected, what):
+        """The X window's geometry once it is shown at `expected`, as sway has it too."""
+        got = poll(lambda: (lambda g: g and g[4] and g[:4] == expected and g)(
+            self.sway.x_geometry(window)), what,
+            details=lambda: f"\n{self.sway.x_geometry(window)}{self.program.details()}")
+        self.assertEqual(self.placed_by_sway(window), expected)
+        return got
+
     def wait_for_picture(self, check, what):
         last = []
 
@@ -69,9 +83,21 @@ class ThroughXWayland(SwayTest):
             rulers = [(node, f) for node, f in self.sway.views() if node.get("window") == window]
             return rulers and rulers[0][1] and rulers[0]
         node, _ = poll(floating, "sway to float the ruler", details=self.program.details)
-        rect = node["rect"]
-        self.assertEqual((rect["x"], rect["y"], rect["width"], rect["height"]), geometry)
-        self.assertEqual(geometry[2:], RULER[2:])
+        self.assertEqual(geometry, RULER)
+        self.assertEqual(self.placed_by_sway(window), RULER)
+
+    def test_the_program_sizes_and_moves_the_ruler_where_it_stands(self):
+        # sway centres a floating X window on each size or place the window asks for through X.
+        self.start_program(options(RULER[0], RULER[1], False))
+        window, (x, y, w, h) = self.ruler()
+        self.sway.pointer_to(x + 50, y + 50)  # the Vertical button
+        self.sway.press()
+        self.sway.release()
+        self.wait_for_geometry(window, (x, y, 100, 350), "the ruler to stand up in place")
+        self.sway.pointer_to(x + 70, y + 200)
+        for key in ("Right", "Right", "Down"):
+            self.sway.key(key)
+        self.wait_for_geometry(window, (x + 2, y + 1, 100, 350), "the ruler moved by the keys")
 
     def test_the_body_is_dragged_by_the_compositor_and_keeps_its_place_under_the_pointer(self):
         # sway centres a floating X window on every move it asks for: the drag is sway's own
@@ -88,9 +114,7 @@ class ThroughXWayland(SwayTest):
             return g and g[:2] != (x, y) and g
         self.assertEqual(poll(moved, "the ruler to move", details=self.program.details)[:4],
                          (x + 100, y + 60, w, h))
-        node = [n for n, _ in self.sway.views() if n.get("window") == window][0]
-        rect = node["rect"]
-        self.assertEqual((rect["x"], rect["y"], rect["width"], rect["height"]),
+        self.assertEqual(self.placed_by_sway(window),
                          (x + 100, y + 60, w, h))
 
     def test_the_ends_resize_through_the_compositor_in_place_and_not_below_the_minimum(self):
@@ -102,16 +126,11 @@ class ThroughXWayland(SwayTest):
 
         def after(drag, expected, what):
             pointer.drag(*drag)
-            got = poll(lambda: (lambda g: g and g[:4] == expected and g)(
-                self.sway.x_geometry(window)), what,
-                details=lambda: f"\n{self.sway.x_geometry(window)}{self.program.details()}")
-            node = [n for n, _ in self.sway.views() if n.get("window") == window][0]
-            rect = node["rect"]
-            self.assertEqual((rect["x"], rect["y"], rect["width"], rect["height"]), got[:4])
+            self.wait_for_geometry(window, expected, what)
         # The right end 100 pixels out, the left end 100 out, then the right end far in.
         after(((x + w - 2, y + 50), (x + w + 98, y + 50)), (x, y, w + 100, h), "a longer ruler")
         after(((x + 1, y + 50), (x - 99, y + 50)), (x - 100, y, w + 200, h), "the left end out")
-        after(((x + w + 98, y + 50), (x - 300, y + 50)), (x - 100, y, 300, h),
+        after(((x + w + 98, y + 50), (x - 90, y + 50)), (x - 100, y, 300, h),
               "the shortest ruler")
 
     def test_the_magnifier_shows_the_wayland_drawn_background_beside_an_edge_five_fold(self):
@@ -169,14 +188,7 @@ class ThroughXWayland(SwayTest):
         self.sway.release()
         poll(lambda: not self.sway.x_window_of_size(OUTPUT_W, OUTPUT_H), "the overlay to go",
              details=self.program.details)
-
-        def back():
-            g = self.sway.x_geometry(window)
-            return g and g[4] and g
-        self.assertEqual(poll(back, "the ruler back", details=self.program.details)[:4], ruler)
-        node = [n for n, _ in self.sway.views() if n.get("window") == window][0]
-        rect = node["rect"]
-        self.assertEqual((rect["x"], rect["y"], rect["width"], rect["height"]), ruler)
+        self.wait_for_geometry(window, ruler, "the ruler back in place")
 
     def test_without_a_way_to_read_the_screen_the_user_is_told(self):
         # No compositor at this socket and no session bus: neither screen copy nor portal.
