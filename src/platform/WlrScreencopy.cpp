@@ -4,6 +4,7 @@
 #include "xdg-output-unstable-v1-client-protocol.h"
 
 #include <QSocketNotifier>
+#include <QTransform>
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
@@ -78,6 +79,16 @@ bool Readable(uint32_t format, bool* swapRedBlue) {
     }
 }
 
+// The monitor's upright picture from a frame as the output holds it. The output's transform
+// turns the upright picture a quarter counter-clockwise for each step, after a mirror for the
+// flipped ones; undone, that is as many quarters clockwise, then the mirror.
+QImage Upright(const QImage& frame, int32_t transform) {
+    const int quarters = transform % 4;
+    QImage turned = quarters == 0 ? frame : frame.transformed(QTransform().rotate(90 * quarters));
+    if (transform >= WL_OUTPUT_TRANSFORM_FLIPPED) turned.mirror(true, false);
+    return turned;
+}
+
 } // namespace
 
 struct WlrScreencopy::Output {
@@ -86,6 +97,9 @@ struct WlrScreencopy::Output {
     wl_output* output = nullptr;
     zxdg_output_v1* xdgOutput = nullptr;
     QRect area;
+    // How the compositor turns the output's pixels to show them (wl_output's transform): a
+    // frame comes as the output has it, and is turned to the monitor's own upright picture.
+    int32_t transform = WL_OUTPUT_TRANSFORM_NORMAL;
     // One capture for the magnifier's stream and one for a freeze can run at once.
     std::unique_ptr<Capture> stream, snapshot;
     ShmBuffer streamBuffer, snapshotBuffer;
@@ -107,6 +121,8 @@ struct WlrScreencopy::Capture {
 };
 
 struct WlrListeners {
+    static const wl_output_listener OutputListener;
+
     static void Global(void* data, wl_registry* registry, uint32_t name, const char* interface,
                        uint32_t version) {
         auto* self = static_cast<WlrScreencopy*>(data);
@@ -119,6 +135,7 @@ struct WlrListeners {
             output->name = name;
             output->output = static_cast<wl_output*>(
                 wl_registry_bind(registry, name, &wl_output_interface, 1));
+            wl_output_add_listener(output->output, &WlrListeners::OutputListener, output.get());
             self->outputs_.push_back(std::move(output));
         } else if (which == zxdg_output_manager_v1_interface.name) {
             self->xdgOutputs_ = static_cast<zxdg_output_manager_v1*>(wl_registry_bind(
@@ -133,6 +150,16 @@ struct WlrListeners {
         auto* self = static_cast<WlrScreencopy*>(data);
         std::erase_if(self->outputs_, [name](const auto& o) { return o->name == name; });
     }
+
+    static void OutputGeometry(void* data, wl_output*, int32_t, int32_t, int32_t, int32_t,
+                               int32_t, const char*, const char*, int32_t transform) {
+        static_cast<WlrScreencopy::Output*>(data)->transform = transform;
+    }
+    static void OutputMode(void*, wl_output*, uint32_t, int32_t, int32_t, int32_t) {}
+    static void OutputDone(void*, wl_output*) {}
+    static void OutputScale(void*, wl_output*, int32_t) {}
+    static void OutputName(void*, wl_output*, const char*) {}
+    static void OutputDescription(void*, wl_output*, const char*) {}
 
     static void LogicalPosition(void* data, zxdg_output_v1*, int32_t x, int32_t y) {
         static_cast<WlrScreencopy::Output*>(data)->area.moveTopLeft({x, y});
@@ -191,6 +218,11 @@ struct WlrListeners {
     static void Damage(void*, zwlr_screencopy_frame_v1*, uint32_t, uint32_t, uint32_t, uint32_t) {}
     static void Dmabuf(void*, zwlr_screencopy_frame_v1*, uint32_t, uint32_t, uint32_t) {}
 };
+
+// Every event has a handler: a compositor may send one that a version-1 binding does not have.
+const wl_output_listener WlrListeners::OutputListener{
+    WlrListeners::OutputGeometry, WlrListeners::OutputMode,  WlrListeners::OutputDone,
+    WlrListeners::OutputScale,    WlrListeners::OutputName, WlrListeners::OutputDescription};
 
 namespace {
 
@@ -290,6 +322,8 @@ void WlrScreencopy::CaptureDone(Capture& capture, bool ok) {
             else
                 for (int x = 0; x < buffer.width; ++x) to[x] = 0xFF000000u | from[x];
         }
+        if (output.transform != WL_OUTPUT_TRANSFORM_NORMAL)
+            picture = Upright(picture, output.transform);
     }
     pictures_.clear();
     for (const auto& o : outputs_) pictures_.push_back({o->area, o->picture});

@@ -26,13 +26,14 @@ def options(left, top, magnifier):
 
 class SwayTest(unittest.TestCase):
     xwayland = True
+    transform = "normal"
 
     def setUp(self):
         if not harness.PROGRAM:
             raise AssertionError("no executable given")
         self.workdir = tempfile.mkdtemp(prefix="tessery-wayland-")
         self.addCleanup(shutil.rmtree, self.workdir, ignore_errors=True)
-        self.sway = SwaySession(self.workdir, xwayland=self.xwayland)
+        self.sway = SwaySession(self.workdir, xwayland=self.xwayland, transform=self.transform)
         self.addCleanup(self.sway.stop)
         self.sway.start()
 
@@ -155,24 +156,25 @@ class ThroughXWayland(SwayTest):
     def test_the_freeze_equals_the_screen_before_and_the_ruler_comes_back_in_place(self):
         self.start_program(options(RULER[0], RULER[1], False))
         window, ruler = self.ruler()
+        width, height = self.sway.size
         button = (ruler[0] + P2P_BUTTON[0], ruler[1] + P2P_BUTTON[1])
         self.sway.pointer_to(*button)
         before = self.sway.screenshot()
         self.sway.press()
         self.sway.release()
-        poll(lambda: self.program.ended() or self.sway.x_window_of_size(OUTPUT_W, OUTPUT_H),
+        poll(lambda: self.program.ended() or self.sway.x_window_of_size(width, height),
              "the overlay", details=self.program.details)
         _, (mx, my, mw, mh) = self.magnifier()
 
         def inside(x, y, rect):
             return rect[0] <= x < rect[0] + rect[2] and rect[1] <= y < rect[1] + rect[3]
         # The compositor draws its own pointer into its pictures: left out, wherever it stands.
-        pointer_box = (640 - 32, 400 - 32, 64, 64)
+        pointer_box = (width // 2 - 32, height // 2 - 32, 64, 64)
 
         def frozen(image):
             bad = []
-            for y in range(0, OUTPUT_H, 2):
-                for x in range(0, OUTPUT_W, 2):
+            for y in range(0, height, 2):
+                for x in range(0, width, 2):
                     if inside(x, y, (mx, my, mw, mh)) or inside(x, y, pointer_box):
                         continue
                     wanted = BACKGROUND if inside(x, y, ruler) else before(x, y)
@@ -186,7 +188,7 @@ class ThroughXWayland(SwayTest):
         for x in range(350, 650, 50):
             self.sway.pointer_to(x, 500)
         self.sway.release()
-        poll(lambda: not self.sway.x_window_of_size(OUTPUT_W, OUTPUT_H), "the overlay to go",
+        poll(lambda: not self.sway.x_window_of_size(width, height), "the overlay to go",
              details=self.program.details)
         self.wait_for_geometry(window, ruler, "the ruler back in place")
 
@@ -224,6 +226,13 @@ class ThroughXWayland(SwayTest):
         poll(lambda: self.program.ended() or self.sway.x_window_of_size(OUTPUT_W, OUTPUT_H),
              "the overlay after the message", details=self.program.details)
 
+
+class OnATurnedOutput(SwayTest):
+    """A monitor turned a quarter: the compositor copies the output as it holds it, on its side."""
+    transform = "90"
+
+    test_the_freeze_equals_the_screen_before_and_the_ruler_comes_back_in_place = \
+        ThroughXWayland.test_the_freeze_equals_the_screen_before_and_the_ruler_comes_back_in_place
 
 class WithoutXWayland(SwayTest):
     xwayland = False

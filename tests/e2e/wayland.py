@@ -168,17 +168,22 @@ class WaylandSession:
 
 
 class SwaySession(WaylandSession):
-    """sway on a headless output, XWayland enabled (or not), inside dbus-run-session."""
+    """sway on a headless output, XWayland enabled (or not), inside dbus-run-session. The output
+    may be turned (sway's transform, such as "90"): `size` is then the upright monitor's."""
 
-    def __init__(self, workdir, xwayland=True):
+    def __init__(self, workdir, xwayland=True, transform="normal"):
         super().__init__(workdir)
         self.xwayland = xwayland
+        self.transform = transform
+        turned = transform.lstrip("flipped-") in ("90", "270")
+        self.size = (OUTPUT_H, OUTPUT_W) if turned else (OUTPUT_W, OUTPUT_H)
 
     def start(self):
         self.prepare()
         config = os.path.join(self.workdir, "sway.conf")
         with open(config, "w") as f:
             f.write(f"output HEADLESS-1 resolution {OUTPUT_W}x{OUTPUT_H} "
+                    f"transform {self.transform} "
                     "bg #%02x%02x%02x solid_color\n" % BACKGROUND)
             f.write(f"xwayland {'enable' if self.xwayland else 'disable'}\n")
             f.write("bar {\n  position top\n  status_command echo tessery\n"
@@ -212,7 +217,7 @@ class SwaySession(WaylandSession):
 
     def bar_drawn(self):
         try:
-            return self.screenshot()(OUTPUT_W - 5, 5) == BAR_RGB
+            return self.screenshot()(self.size[0] - 5, 5) == BAR_RGB
         except (AssertionError, subprocess.SubprocessError, ValueError):
             return False
 
