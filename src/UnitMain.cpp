@@ -46,10 +46,12 @@ TScreenRuler::TScreenRuler(ScreenServices& screen, const QString& programPath)
     CreateMenu();
     FormCreate();
     Screen().MonitorsChanged = [this] { MonitorsChanged(); };
+    Screen().AskingUserChanged = [this] { DesktopQuestionChanged(); };
 }
 
 TScreenRuler::~TScreenRuler() {
     Screen().MonitorsChanged = nullptr;
+    Screen().AskingUserChanged = nullptr;
     if (ScreenRuler == this) ScreenRuler = nullptr;
 }
 
@@ -148,6 +150,12 @@ void TScreenRuler::menuResetPositionClick() {
 MonitorArea TScreenRuler::PrimaryMonitor() const {
     const MonitorInfo primary = Screen().PrimaryMonitor();
     return {ToTRect(primary.geometry), ToTRect(primary.workArea)};
+}
+
+void TScreenRuler::DesktopQuestionChanged() {
+    // The desktop asks in a window of its own (which monitors to share): an always-on-top ruler
+    // would stand over it, so it steps down until the user has answered.
+    if (menuAlwaysontop->isChecked()) SetStayOnTop(this, !Screen().AskingUser());
 }
 
 void TScreenRuler::MonitorsChanged() {

@@ -115,6 +115,7 @@ public:
     void menuResetPositionClick();
     // A monitor was added, removed or changed: a ruler left off every monitor comes back.
     void MonitorsChanged();
+    void DesktopQuestionChanged();
 
     // Readout.
     void UpdateReadoutTemplates();

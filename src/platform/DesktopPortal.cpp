@@ -53,6 +53,9 @@ void DesktopPortal::Copy(const QRect& area, QImage& target, const QPoint& at) {
         // Asked once: a refusal is not asked again until the next start.
         cast_ = std::make_unique<PortalScreenCast>(grant_);
         cast_->RestoreTokenChanged = [this](const QString& token) { grant_ = token; };
+        cast_->StateChanged = [this](PortalScreenCast::State) {
+            if (AskingChanged) AskingChanged();
+        };
         cast_->Start();
     }
     if (cast_->CurrentState() == PortalScreenCast::State::Running)
@@ -64,6 +67,10 @@ QString DesktopPortal::LiveProblem() const {
     const bool failed = cast_ && (cast_->CurrentState() == PortalScreenCast::State::Refused ||
                                   cast_->CurrentState() == PortalScreenCast::State::Unavailable);
     return failed ? NoScreenPixelsNotice() : QString();
+}
+
+bool DesktopPortal::AskingUser() const {
+    return cast_ && cast_->CurrentState() == PortalScreenCast::State::Asking;
 }
 
 QString DesktopPortal::Grant() const {

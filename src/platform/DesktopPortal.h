@@ -23,6 +23,7 @@ public:
     bool Refresh() override;
     QString Problem() const override;
     QString LiveProblem() const override;
+    bool AskingUser() const override;
     QString Grant() const override;
     void SetGrant(const QString& grant) override;
 

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class ScreenPixels {
@@ -24,6 +25,10 @@ public:
     // starts; kept with the options.
     virtual QString Grant() const { return {}; }
     virtual void SetGrant(const QString& grant) { (void)grant; }
+    // Whether the desktop is asking the user, in a window of its own, whether the program may
+    // read the live pixels; AskingChanged is called whenever that may have changed.
+    virtual bool AskingUser() const { return false; }
+    std::function<void()> AskingChanged;
 };
 
 // The way of reading the screen that fits the session, or none where X sees the whole screen.

@@ -117,6 +117,10 @@ DesktopScreen::DesktopScreen()
                      [this] { NotifyMonitorsChanged(); });
     for (QScreen* screen : QGuiApplication::screens())
         WatchMonitor(screen);
+    if (pixels_)
+        pixels_->AskingChanged = [this] {
+            if (AskingUserChanged) AskingUserChanged();
+        };
 }
 
 DesktopScreen::~DesktopScreen() = default;
@@ -216,6 +220,10 @@ QString DesktopScreen::ScreenGrant() const {
 
 void DesktopScreen::SetScreenGrant(const QString& grant) {
     if (pixels_) pixels_->SetGrant(grant);
+}
+
+bool DesktopScreen::AskingUser() const {
+    return pixels_ && pixels_->AskingUser();
 }
 
 QString DesktopScreen::DecimalSeparator() const {

@@ -63,6 +63,10 @@ public:
     // next start (a screen cast's restore token); empty where there is none.
     virtual QString ScreenGrant() const { return {}; }
     virtual void SetScreenGrant(const QString& grant) { (void)grant; }
+    // Whether the desktop is asking the user, in a window of its own, whether the program may
+    // read the screen; AskingUserChanged is called whenever that may have changed.
+    virtual bool AskingUser() const { return false; }
+    std::function<void()> AskingUserChanged;
 
     // The decimal separator of the user's locale.
     virtual QString DecimalSeparator() const = 0;
@@ -101,6 +105,7 @@ public:
     QString LiveScreenProblem() const override;
     QString ScreenGrant() const override;
     void SetScreenGrant(const QString& grant) override;
+    bool AskingUser() const override;
     QString DecimalSeparator() const override;
     bool CompositingActive() const override;
 

@@ -15,8 +15,9 @@ from harness import RED, not_xor, poll
 from wayland import (BACKGROUND, MAGNIFIER_SIZE, OUTPUT_H, OUTPUT_W, GnomeSession,
                      SessionProgram)
 
-# Below the middle of the screen, where the desktop's dialogs stand.
-RULER = (390, 620, 500, 100)
+# Across the middle of the screen, where the desktop's dialogs stand; always on top, as the
+# ruler starts.
+RULER = (390, 400, 500, 100)
 P2P_BUTTON = (70, 50)
 # Where GNOME's "Screen Share" dialog shows its monitor and its Share button on this screen.
 SHARE_DIALOG_MONITOR = (640, 441)
