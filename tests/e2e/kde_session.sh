@@ -29,19 +29,6 @@ belowrule=2
 acceptfocus=false
 acceptfocusrule=2
 END
-# KWin gives its fake input to the programs whose desktop entry asks for it, found by the path of
-# the executable: the tests click the portal's dialogs through it with a python3 of their own
-# (kde_clicks.py), which no other entry names.
-install -m755 "$(readlink -f "$(command -v python3)")" "$SESSION_DIR/clicks-python3"
-mkdir -p "$HOME/.local/share/applications"
-cat > "$HOME/.local/share/applications/tessery-e2e-clicks.desktop" <<END
-[Desktop Entry]
-Type=Application
-Name=Test clicks
-Exec=$SESSION_DIR/clicks-python3
-NoDisplay=true
-X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input
-END
 # The installed kwin_wayland carries the cap_sys_resource file capability, which an ordinary
 # user's process may not take up without a login session: a plain copy runs.
 install -m755 /usr/bin/kwin_wayland "$SESSION_DIR/kwin_wayland"

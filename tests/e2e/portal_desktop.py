@@ -18,10 +18,10 @@ POINTER_REACH = 32
 
 
 class PortalDesktopTests:
-    """Mixed into a unittest.TestCase whose `session` is a started PortalSession."""
+    """Mixed into a unittest.TestCase whose `session` is a started PortalSession: the ruler and
+    the freeze."""
 
     RULER = None  # (left, top, width, height), clear of the desktop's dialogs
-    SHARE_CLICKS = ()  # a screen, then Share, in the desktop's "share your screen" dialog
     TOP_ROWS = 0  # rows along the top where the desktop draws something of its own
 
     def start_program(self, magnifier):
@@ -41,38 +41,6 @@ class PortalDesktopTests:
 
     def ruler(self):
         return self.program.ruler(self.RULER[2:])
-
-    def edge_point(self, nudge=0):
-        return (self.RULER[0] + 250 + nudge, self.RULER[1] + 5)
-
-    def magnifier_over_the_edge(self):
-        """The magnifier's X window, the pointer resting on the ruler's top edge."""
-        return self.program.magnifier(self.edge_point())[0]
-
-    def shows_the_background_five_fold(self, moves=[0]):
-        """Mismatches between the magnifier's picture and the desktop's background, five-fold,
-        with the red line at the pointer; none once the picture comes from the screen cast. The
-        magnifier reads as the pointer moves: a pixel along the edge and back."""
-        self.session.pointer_to(*self.edge_point(moves[0] % 2))
-        moves[0] += 1
-        time.sleep(0.1)
-        shown = self.session.x_window_of_size(*MAGNIFIER_SIZE)
-        try:
-            image = self.session.x_picture(shown[0]) if shown else None
-        except AssertionError as error:  # unmapped between the look and the read
-            image, shown = None, str(error)
-        if not image:
-            return [f"no magnifier to read: {shown}"]
-        bad = []
-        # The rows well above the edge: nearer, a desktop may draw the ruler's shadow.
-        for r in range(8):
-            for c in range(40):
-                wanted = not_xor(RED, BACKGROUND) if c == 20 else BACKGROUND
-                block = {image(3 + 5 * c + dx, 3 + 5 * r + dy)
-                         for dx in range(5) for dy in range(5)}
-                if block != {wanted}:
-                    bad.append(f"picture ({c},{r}) is {block}, not {wanted}")
-        return bad[:10]
 
     def desktop_drawn(self, image):
         """Mismatches in what the desktop draws along the top (TOP_ROWS) in a frozen picture."""
@@ -124,6 +92,44 @@ class PortalDesktopTests:
             return g and g[4] and g
         self.assertEqual(poll(back, "the ruler back", details=self.program.details)[:4],
                          self.RULER)
+
+
+class ScreenCastTests:
+    """Mixed in beside PortalDesktopTests where the magnifier reads the desktop's screen cast."""
+
+    SHARE_CLICKS = ()  # a screen, then Share, in the desktop's "share your screen" dialog
+
+    def edge_point(self, nudge=0):
+        return (self.RULER[0] + 250 + nudge, self.RULER[1] + 5)
+
+    def magnifier_over_the_edge(self):
+        """The magnifier's X window, the pointer resting on the ruler's top edge."""
+        return self.program.magnifier(self.edge_point())[0]
+
+    def shows_the_background_five_fold(self, moves=[0]):
+        """Mismatches between the magnifier's picture and the desktop's background, five-fold,
+        with the red line at the pointer; none once the picture comes from the screen cast. The
+        magnifier reads as the pointer moves: a pixel along the edge and back."""
+        self.session.pointer_to(*self.edge_point(moves[0] % 2))
+        moves[0] += 1
+        time.sleep(0.1)
+        shown = self.session.x_window_of_size(*MAGNIFIER_SIZE)
+        try:
+            image = self.session.x_picture(shown[0]) if shown else None
+        except AssertionError as error:  # unmapped between the look and the read
+            image, shown = None, str(error)
+        if not image:
+            return [f"no magnifier to read: {shown}"]
+        bad = []
+        # The rows well above the edge: nearer, a desktop may draw the ruler's shadow.
+        for r in range(8):
+            for c in range(40):
+                wanted = not_xor(RED, BACKGROUND) if c == 20 else BACKGROUND
+                block = {image(3 + 5 * c + dx, 3 + 5 * r + dy)
+                         for dx in range(5) for dy in range(5)}
+                if block != {wanted}:
+                    bad.append(f"picture ({c},{r}) is {block}, not {wanted}")
+        return bad[:10]
 
     def test_the_magnifier_reads_the_screen_cast_the_user_allows_once(self):
         self.start_program(magnifier=True)

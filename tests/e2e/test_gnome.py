@@ -9,14 +9,14 @@ import tempfile
 import unittest
 
 import harness
-from portal_desktop import PortalDesktopTests
+from portal_desktop import PortalDesktopTests, ScreenCastTests
 from wayland import OUTPUT_W, GnomeSession
 
 # GNOME's top bar, drawn by the shell: black behind its few words.
 BAR_HEIGHT = 32
 
 
-class GnomeTest(PortalDesktopTests, unittest.TestCase):
+class GnomeTest(PortalDesktopTests, ScreenCastTests, unittest.TestCase):
 
     # Below the middle of the screen, where the desktop's dialogs stand.
     RULER = (390, 620, 500, 100)

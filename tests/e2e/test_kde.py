@@ -16,12 +16,8 @@ from wayland import KdeSession
 
 class KdeTest(PortalDesktopTests, unittest.TestCase):
 
-    # Low on the left, clear of KDE's "Screen Sharing" dialog in the middle, and the magnifier
-    # with it.
+    # Low on the left, clear of KDE's dialogs in the middle.
     RULER = (40, 690, 500, 100)
-    # In that dialog, the tile of the one screen (the first tile offers a new virtual output),
-    # then the Share button.
-    SHARE_CLICKS = ((767, 300), (779, 647))
 
     @classmethod
     def setUpClass(cls):

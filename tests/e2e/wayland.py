@@ -335,8 +335,8 @@ class GnomeSession(PortalSession):
 
 class KdeSession(PortalSession):
     """KWin headless (see kde_session.sh) with KDE's portal, the screen covered by a Wayland
-    client in the background colour (KWin alone draws black). KWin's pointer starts in the middle
-    of the output and moves only when clicks go through its fake input."""
+    client in the background colour (KWin alone draws black). KWin's own pointer stays in the
+    middle of the output: XTEST moves only XWayland's."""
 
     NAME = "KWin"
     DESKTOP = "KDE"
@@ -350,13 +350,6 @@ class KdeSession(PortalSession):
     def session_env(self):
         # KDE's own programs, the portal among them, are Wayland clients (the ruler is not).
         return {"QT_QPA_PLATFORM": "wayland"}
-
-    def click_anywhere(self, *points):
-        """Clicks that reach Wayland windows too, through KWin's fake input."""
-        self.copy_here("virtual_pointer.py")
-        self.run(os.path.join(self.workdir, "clicks-python3"), self.copy_here("kde_clicks.py"),
-                 *(f"{x},{y}" for x, y in points))
-        self.compositor_pointer = points[-1]
 
 
 class SessionProgram:
