@@ -21,6 +21,9 @@ packages=(
     libpipewire-0.3-dev
     # A GNOME session, headless: the shell, its portal, and D-Bus tools the session script uses.
     gnome-shell xdg-desktop-portal-gnome libglib2.0-bin procps
+    # A KDE Plasma session, headless: KWin with XWayland, KDE's portal on Qt 5's Wayland plugin,
+    # and GTK for the Wayland client that stands in for the wallpaper.
+    kwin-wayland xdg-desktop-portal-kde qtwayland5 gir1.2-gtk-3.0
     # The screen cast's tests: a stand-in portal on a private bus (dbus-daemon, python3-dbus, GLib).
     dbus-daemon python3-dbus python3-gi
 )

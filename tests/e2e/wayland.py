@@ -1,11 +1,12 @@
-"""A headless Wayland session for end-to-end tests: sway with XWayland, run as an ordinary user.
+"""Headless Wayland sessions for end-to-end tests, with XWayland, run as an ordinary user: sway,
+GNOME Shell and KWin.
 
 Wayland compositors refuse to run as root, so when the tests run as root the session belongs to
-a user of its own (made here when missing). The session runs inside dbus-run-session, with
-WLR_BACKENDS=headless and the pixman renderer, one 1280 x 800 output on a solid background and a
-bar along the top that a Wayland client (swaybar) draws. Screenshots come from grim; X windows
-are read, and the pointer and keys driven, through XWayland (XTEST): with no input device the
-seat offers no pointer, so sway's own cursor commands reach no client.
+a user of its own (made here when missing). Each session runs inside dbus-run-session on one
+1280 x 800 output. Under sway (WLR_BACKENDS=headless, the pixman renderer) the output shows a
+solid background and a bar along the top that a Wayland client (swaybar) draws; screenshots come
+from grim. X windows are read, and the pointer and keys driven, through XWayland (XTEST): with no
+input device the seat offers no pointer, so sway's own cursor commands reach no client.
 """
 
 import glob
@@ -14,6 +15,7 @@ import os
 import pwd
 import shutil
 import subprocess
+import tempfile
 
 from harness import TIMEOUT, Image, poll, read_log
 
@@ -115,18 +117,29 @@ class WaylandSession:
 
     def stop(self):
         for process in reversed(self.processes):
-            if process.poll() is None:
-                # The whole group: dbus-run-session, its bus and sway with its children.
+            # The whole group: dbus-run-session, its bus and the compositor with its children,
+            # until the last of them has gone (KWin still writes its settings as it ends).
+            try:
+                os.killpg(process.pid, 15)
+                poll(lambda: not self.group_alive(process), "the session to end", timeout=10)
+            except AssertionError:
                 try:
-                    os.killpg(process.pid, 15)
-                    process.wait(timeout=10)
-                except (ProcessLookupError, subprocess.TimeoutExpired):
-                    try:
-                        os.killpg(process.pid, 9)
-                    except ProcessLookupError:
-                        pass
-                    process.wait()
+                    os.killpg(process.pid, 9)
+                except ProcessLookupError:
+                    pass
+            except ProcessLookupError:
+                pass
+            process.wait()
         self.processes.clear()
+
+    @staticmethod
+    def group_alive(process):
+        process.poll()  # reaps the leader once it has ended
+        try:
+            os.killpg(process.pid, 0)
+            return True
+        except ProcessLookupError:
+            return False
 
     # --- X windows through XWayland -----------------------------------------------------
 
@@ -251,46 +264,54 @@ class SwaySession(WaylandSession):
         return f"views: {views}"
 
 
-class GnomeSession(WaylandSession):
-    """GNOME Shell headless on one 1280 x 800 virtual monitor, with XWayland and the desktop
-    portal, on a solid background under GNOME's black top bar. The shell wants a system bus: a
-    private, empty one does. Unsandboxed programs may take screenshots without the "Allow?"
-    question, as a user who said yes once would have it; the overview that the shell opens at
-    start is closed."""
+class PortalSession(WaylandSession):
+    """A desktop that keeps what it draws from X clients, so that the screen is read through the
+    desktop portal: one 1280 x 800 virtual output with XWayland, run by a script of its own
+    inside dbus-run-session. The script writes the bus address to "bus" and, once the desktop is
+    ready, XWayland's command line to "ready"."""
+
+    NAME = None  # what the desktop is called in messages
+    DESKTOP = None  # XDG_CURRENT_DESKTOP
+    FILES = ()  # the script first, then what it uses, beside this file
+    LOG = "session.log"
+    compositor_pointer = None  # where the desktop's own pointer stands, when known
 
     def start(self):
         self.prepare()
-        # A copy the session's user can read wherever the tests stand.
-        launcher = os.path.join(self.workdir, "gnome_session.sh")
-        shutil.copy(os.path.join(os.path.dirname(os.path.abspath(__file__)), "gnome_session.sh"),
-                    launcher)
-        self.own(launcher)
-        env = self.env(XDG_CURRENT_DESKTOP="GNOME", XDG_SESSION_TYPE="wayland",
+        for name in self.FILES:
+            self.copy_here(name)
+        env = self.env(XDG_CURRENT_DESKTOP=self.DESKTOP, XDG_SESSION_TYPE="wayland",
                        WAYLAND_DISPLAY="wayland-tessery", SESSION_DIR=self.workdir,
                        BACKGROUND="#%02x%02x%02x" % BACKGROUND,
-                       SIZE=f"{OUTPUT_W}x{OUTPUT_H}")
-        self.spawn(["dbus-run-session", "--", "bash", launcher], "gnome.log", env=env)
+                       SIZE=f"{OUTPUT_W}x{OUTPUT_H}", **self.session_env())
+        self.spawn(["dbus-run-session", "--", "bash", os.path.join(self.workdir, self.FILES[0])],
+                   self.LOG, env=env)
 
         def ready():
             if self.processes[0].poll() is not None:
-                raise AssertionError("the GNOME session ended: " + self.log("gnome.log")[-3000:])
+                raise AssertionError(f"the {self.NAME} session ended: " +
+                                     self.log(self.LOG)[-3000:])
             return self.log("ready").strip()
-        poll(ready, "GNOME Shell to start", timeout=120,
-             details=lambda: self.log("gnome.log")[-3000:])
+        poll(ready, f"{self.NAME} to start", timeout=120,
+             details=lambda: self.log(self.LOG)[-3000:])
         self.wayland_display = "wayland-tessery"
-        # XWayland's display and its key, from the command line the shell started it with.
+        # XWayland's display and its key, if it has one, from its command line.
         words = self.log("ready").split()
         self.display = next(w for w in words if w.startswith(":"))
-        self.xauthority = words[words.index("-auth") + 1]
+        if "-auth" in words:
+            self.xauthority = words[words.index("-auth") + 1]
 
-    def click_anywhere(self, *points):
-        """Clicks that reach Wayland windows too, through the shell's remote desktop interface."""
-        script = os.path.join(self.workdir, "gnome_clicks.py")
-        if not os.path.exists(script):
-            shutil.copy(os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                     "gnome_clicks.py"), script)
-            self.own(script)
-        self.run("python3", script, *(f"{x},{y}" for x, y in points))
+    def session_env(self):
+        return {}
+
+    def copy_here(self, name):
+        """A copy of a file beside this one that the session's user can read wherever the
+        tests stand."""
+        path = os.path.join(self.workdir, name)
+        if not os.path.exists(path):
+            shutil.copy(os.path.join(os.path.dirname(os.path.abspath(__file__)), name), path)
+            self.own(path)
+        return path
 
     def x_picture(self, window):
         """What an X window shows, read through XWayland."""
@@ -298,7 +319,42 @@ class GnomeSession(WaylandSession):
                               binary=True))
 
     def describe(self):
-        return "GNOME Shell log:\n" + self.log("gnome.log")[-1500:]
+        return f"{self.NAME} log:\n" + self.log(self.LOG)[-1500:]
+
+
+class GnomeSession(PortalSession):
+    """GNOME Shell headless (see gnome_session.sh) on a solid background under GNOME's black top
+    bar. The shell wants a system bus: a private, empty one does. Unsandboxed programs may take
+    screenshots without the "Allow?" question, as a user who said yes once would have it; the
+    overview that the shell opens at start is closed."""
+
+    NAME = "GNOME Shell"
+    DESKTOP = "GNOME"
+    FILES = ("gnome_session.sh",)
+    LOG = "gnome.log"
+
+    def click_anywhere(self, *points):
+        """Clicks that reach Wayland windows too, through the shell's remote desktop interface."""
+        self.run("python3", self.copy_here("gnome_clicks.py"), *(f"{x},{y}" for x, y in points))
+
+
+class KdeSession(PortalSession):
+    """KWin headless (see kde_session.sh) with KDE's portal, the screen covered by a Wayland
+    client in the background colour (KWin alone draws black). KWin's own pointer stays in the
+    middle of the output: XTEST moves only XWayland's."""
+
+    NAME = "KWin"
+    DESKTOP = "KDE"
+    FILES = ("kde_session.sh", "backdrop.py")
+    LOG = "kwin.log"
+
+    def __init__(self, workdir):
+        super().__init__(workdir)
+        self.compositor_pointer = (OUTPUT_W // 2, OUTPUT_H // 2)
+
+    def session_env(self):
+        # KDE's own programs, the portal among them, are Wayland clients (the ruler is not).
+        return {"QT_QPA_PLATFORM": "wayland"}
 
 
 class SessionProgram:
@@ -306,8 +362,9 @@ class SessionProgram:
 
     def __init__(self, session, program, options=None):
         self.session = session
-        self.directory = os.path.join(session.workdir, "program")
-        os.mkdir(self.directory)
+        # One directory, options file and log for each program a session runs.
+        self.directory = tempfile.mkdtemp(prefix="program-", dir=session.workdir)
+        self.log_name = os.path.basename(self.directory) + ".log"
         session.own(self.directory)
         self.path = os.path.join(self.directory, os.path.basename(program))
         shutil.copy2(program, self.path)
@@ -319,7 +376,7 @@ class SessionProgram:
         self.process = None
 
     def start(self, **env):
-        self.process = self.session.spawn([self.path], "program.log", cwd=self.directory,
+        self.process = self.session.spawn([self.path], self.log_name, cwd=self.directory,
                                           env=self.session.env(**env))
         return self.process
 
@@ -352,7 +409,7 @@ class SessionProgram:
 
     def details(self):
         return (f"\n{self.session.describe()}\nprogram output:\n" +
-                self.session.log("program.log")[-3000:])
+                self.session.log(self.log_name)[-3000:])
 
     def ended(self):
         if self.process.poll() is not None:

@@ -1,0 +1,155 @@
+"""The ruler on a desktop whose compositor keeps what it draws from X clients (GNOME, KDE): it
+runs through XWayland and reads the screen through the desktop portal. The same tests for each
+such desktop; a desktop's test class says which session it runs, where the ruler stands and where
+the user clicks in the desktop's screen-sharing dialog.
+"""
+
+import os
+import signal
+import time
+
+import harness
+from harness import RED, not_xor, poll
+from wayland import BACKGROUND, MAGNIFIER_SIZE, OUTPUT_H, OUTPUT_W, SessionProgram
+
+P2P_BUTTON = (70, 50)
+# Around a pointer the desktop may draw into its picture of the screen.
+POINTER_REACH = 32
+
+
+class PortalDesktopTests:
+    """Mixed into a unittest.TestCase whose `session` is a started PortalSession: the ruler and
+    the freeze."""
+
+    RULER = None  # (left, top, width, height)
+    TOP_ROWS = 0  # rows along the top where the desktop draws something of its own
+
+    def start_program(self, magnifier):
+        self.program = SessionProgram(
+            self.session, harness.PROGRAM,
+            f"[Options]\nLeft={self.RULER[0]}\nTop={self.RULER[1]}\n"
+            f"ShowMagnifier={int(magnifier)}\n")
+        self.program.start()
+        self.addCleanup(self.end_program)
+
+    def end_program(self):
+        """Ends the program (the whole of its process group) and waits for it."""
+        process = self.program.process
+        if process.poll() is None:
+            os.killpg(process.pid, signal.SIGTERM)
+        process.wait(timeout=20)
+
+    def ruler(self):
+        return self.program.ruler(self.RULER[2:])
+
+    def desktop_drawn(self, image):
+        """Mismatches in what the desktop draws along the top (TOP_ROWS) in a frozen picture."""
+        return []
+
+    def test_the_freeze_shows_what_the_desktop_draws_and_the_ruler_comes_back_in_place(self):
+        self.start_program(magnifier=False)
+        window, place = self.ruler()
+        self.assertEqual(place, self.RULER)
+
+        button = (self.RULER[0] + P2P_BUTTON[0], self.RULER[1] + P2P_BUTTON[1])
+        self.session.pointer_to(*button)
+        self.session.press()
+        self.session.release()
+        overlay, _ = poll(lambda: self.program.ended() or
+                          self.session.x_window_of_size(OUTPUT_W, OUTPUT_H),
+                          "the overlay", timeout=60, details=self.program.details)
+        pointers = [button] + [p for p in [self.session.compositor_pointer] if p]
+
+        def frozen():
+            # X alone would give black wherever the desktop draws: the background comes from
+            # the portal's picture, and the ruler had left the screen before it was taken.
+            image = self.session.x_picture(overlay)
+            bad = []
+            for y in range(self.TOP_ROWS + 4, OUTPUT_H, 4):
+                for x in range(0, OUTPUT_W, 4):
+                    if any(abs(x - px) < POINTER_REACH and abs(y - py) < POINTER_REACH
+                           for px, py in pointers):
+                        continue  # a pointer, if the desktop draws it in
+                    if image(x, y) != BACKGROUND:
+                        bad.append(f"({x},{y}) is {image(x, y)}")
+            return (bad + self.desktop_drawn(image))[:10]
+        bad = poll(lambda: not frozen() or None, "the frozen screen", timeout=10,
+                   details=lambda: f"\n{frozen()}{self.program.details()}")
+        self.assertTrue(bad)
+        # The picture was the freeze's alone: it leaves no file behind.
+        self.assertEqual(os.listdir(os.path.join(self.session.workdir, "Pictures")), [])
+
+        self.session.pointer_to(300, 500)
+        self.session.press()
+        for x in range(350, 650, 50):
+            self.session.pointer_to(x, 500)
+        self.session.release()
+        poll(lambda: not self.session.x_window_of_size(OUTPUT_W, OUTPUT_H),
+             "the overlay to go", details=self.program.details)
+
+        def back():
+            g = self.session.x_geometry(window)
+            return g and g[4] and g
+        self.assertEqual(poll(back, "the ruler back", details=self.program.details)[:4],
+                         self.RULER)
+
+
+class ScreenCastTests:
+    """Mixed in beside PortalDesktopTests where the magnifier reads the desktop's screen cast."""
+
+    SHARE_CLICKS = ()  # a screen, then Share, in the desktop's "share your screen" dialog
+
+    def edge_point(self, nudge=0):
+        return (self.RULER[0] + 250 + nudge, self.RULER[1] + 5)
+
+    def magnifier_over_the_edge(self):
+        """The magnifier's X window, the pointer resting on the ruler's top edge."""
+        return self.program.magnifier(self.edge_point())[0]
+
+    def shows_the_background_five_fold(self, moves=[0]):
+        """Mismatches between the magnifier's picture and the desktop's background, five-fold,
+        with the red line at the pointer; none once the picture comes from the screen cast. The
+        magnifier reads as the pointer moves: a pixel along the edge and back."""
+        self.session.pointer_to(*self.edge_point(moves[0] % 2))
+        moves[0] += 1
+        time.sleep(0.1)
+        shown = self.session.x_window_of_size(*MAGNIFIER_SIZE)
+        try:
+            image = self.session.x_picture(shown[0]) if shown else None
+        except AssertionError as error:  # unmapped between the look and the read
+            image, shown = None, str(error)
+        if not image:
+            return [f"no magnifier to read: {shown}"]
+        bad = []
+        # The rows well above the edge: nearer, a desktop may draw the ruler's shadow.
+        for r in range(8):
+            for c in range(40):
+                wanted = not_xor(RED, BACKGROUND) if c == 20 else BACKGROUND
+                block = {image(3 + 5 * c + dx, 3 + 5 * r + dy)
+                         for dx in range(5) for dy in range(5)}
+                if block != {wanted}:
+                    bad.append(f"picture ({c},{r}) is {block}, not {wanted}")
+        return bad[:10]
+
+    def test_the_magnifier_reads_the_screen_cast_the_user_allows_once(self):
+        self.start_program(magnifier=True)
+        self.ruler()
+        self.magnifier_over_the_edge()
+        # The desktop asks which screen to share, in a dialog in the middle of the screen: the
+        # user picks the one screen, then Share.
+        time.sleep(3)
+        self.session.click_anywhere(*self.SHARE_CLICKS)
+        poll(lambda: not self.shows_the_background_five_fold(), "the cast in the magnifier",
+             timeout=20, details=lambda: f"\n{self.shows_the_background_five_fold()}"
+             f"{self.program.details()}")
+
+        # Closed and started again, the ruler has the desktop's leave kept with its options.
+        self.end_program()
+        with open(os.path.join(self.program.directory, "Options.ini")) as f:
+            self.assertRegex(f.read(), r"ScreenCastToken=\S+")
+        self.program.start()
+        self.ruler()
+        self.magnifier_over_the_edge()
+        poll(lambda: not self.shows_the_background_five_fold(), "the cast without a question",
+             timeout=20, details=lambda: f"\n{self.shows_the_background_five_fold()}"
+             f"{self.program.details()}")
