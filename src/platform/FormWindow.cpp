@@ -103,9 +103,11 @@ void FormWindow::SendAskedBounds() {
     askQueued_ = false;
     if (!boundsAsked_) return;
     const QRect asked = *boundsAsked_;
-    if (asked == geometry() || !SwayIpc::PlaceWindow(internalWinId(), asked)) {
+    if (asked == geometry()) return boundsAsked_.reset();
+    if (!SwayIpc::PlaceWindow(internalWinId(), asked)) {
+        // Without sway's socket, X is all there is: the size at least holds.
         boundsAsked_.reset();
-        return;
+        return setGeometry(asked);
     }
     // The desktop may keep the window from some bounds (sway has a smallest floating size): the
     // asked bounds stand for the window only until its answer has surely come.
