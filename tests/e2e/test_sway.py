@@ -42,8 +42,10 @@ class SwayTest(unittest.TestCase):
         self.program.start(**env)
 
     def ruler(self):
-        """The ruler's X window and geometry once it is viewable at the ruler's size."""
-        return self.program.ruler(RULER[2:])
+        """The ruler's X window and geometry once it stands at its saved place and size: sway
+        shows it in the middle first, and the program then asks for its place."""
+        window, _ = self.program.ruler(RULER[2:])
+        return window, self.wait_for_geometry(window, RULER, "the ruler at its saved place")[:4]
 
     def magnifier(self, x=None, y=None):
         """The magnifier once it shows; given (x, y) on a scale edge, the pointer rests there."""
@@ -76,16 +78,14 @@ class SwayTest(unittest.TestCase):
 
 class ThroughXWayland(SwayTest):
 
-    def test_the_ruler_floats_at_its_own_size(self):
+    def test_the_ruler_floats_at_its_saved_place_and_size(self):
         self.start_program(options(RULER[0], RULER[1], False))
-        window, geometry = self.ruler()
+        window, _ = self.ruler()
 
         def floating():
             rulers = [(node, f) for node, f in self.sway.views() if node.get("window") == window]
             return rulers and rulers[0][1] and rulers[0]
-        node, _ = poll(floating, "sway to float the ruler", details=self.program.details)
-        self.assertEqual(geometry, RULER)
-        self.assertEqual(self.placed_by_sway(window), RULER)
+        poll(floating, "sway to float the ruler", details=self.program.details)
 
     def test_the_program_sizes_and_moves_the_ruler_where_it_stands(self):
         # sway centres a floating X window on each size or place the window asks for through X.
