@@ -5,7 +5,9 @@ the user clicks in the desktop's screen-sharing dialog.
 """
 
 import os
+import shutil
 import signal
+import tempfile
 import time
 
 import harness
@@ -15,6 +17,19 @@ from wayland import BACKGROUND, MAGNIFIER_SIZE, OUTPUT_H, OUTPUT_W, SessionProgr
 P2P_BUTTON = (70, 50)
 # Around a pointer the desktop may draw into its picture of the screen.
 POINTER_REACH = 32
+
+
+def start_session(session_class, add_cleanup):
+    """A started session of `session_class` in a folder of its own; `add_cleanup` (a test's or a
+    test class's) stops it and removes the folder."""
+    if not harness.PROGRAM:
+        raise AssertionError("no executable given")
+    workdir = tempfile.mkdtemp(prefix="tessery-portal-desktop-")
+    add_cleanup(shutil.rmtree, workdir, ignore_errors=True)
+    session = session_class(workdir)
+    add_cleanup(session.stop)
+    session.start()
+    return session
 
 
 class PortalDesktopTests:

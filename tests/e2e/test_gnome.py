@@ -4,12 +4,10 @@ desktop portal, since GNOME keeps what it draws from X clients.
 Each test runs its own GNOME Shell (see wayland.py and gnome_session.sh) as an ordinary user.
 """
 
-import shutil
-import tempfile
 import unittest
 
 import harness
-from portal_desktop import PortalDesktopTests, ScreenCastTests
+from portal_desktop import PortalDesktopTests, ScreenCastTests, start_session
 from wayland import OUTPUT_W, GnomeSession
 
 # GNOME's top bar, drawn by the shell: black behind its few words.
@@ -26,13 +24,7 @@ class GnomeTest(PortalDesktopTests, ScreenCastTests, unittest.TestCase):
     TOP_ROWS = BAR_HEIGHT
 
     def setUp(self):
-        if not harness.PROGRAM:
-            raise AssertionError("no executable given")
-        self.workdir = tempfile.mkdtemp(prefix="tessery-gnome-")
-        self.addCleanup(shutil.rmtree, self.workdir, ignore_errors=True)
-        self.session = GnomeSession(self.workdir)
-        self.addCleanup(self.session.stop)
-        self.session.start()
+        self.session = start_session(GnomeSession, self.addCleanup)
 
     def desktop_drawn(self, image):
         bar = [image(x, 2) for x in range(OUTPUT_W)]

@@ -5,12 +5,10 @@ The tests share one KWin (see wayland.py and kde_session.sh), run as an ordinary
 starts its own ruler, with its own options file, and ends it.
 """
 
-import shutil
-import tempfile
 import unittest
 
 import harness
-from portal_desktop import PortalDesktopTests
+from portal_desktop import PortalDesktopTests, start_session
 from wayland import KdeSession
 
 
@@ -21,13 +19,7 @@ class KdeTest(PortalDesktopTests, unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        if not harness.PROGRAM:
-            raise AssertionError("no executable given")
-        cls.workdir = tempfile.mkdtemp(prefix="tessery-kde-")
-        cls.addClassCleanup(shutil.rmtree, cls.workdir, ignore_errors=True)
-        cls.session = KdeSession(cls.workdir)
-        cls.addClassCleanup(cls.session.stop)
-        cls.session.start()
+        cls.session = start_session(KdeSession, cls.addClassCleanup)
 
 
 if __name__ == "__main__":

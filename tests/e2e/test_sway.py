@@ -51,6 +51,13 @@ class SwayTest(unittest.TestCase):
         """The magnifier once it shows; given (x, y) on a scale edge, the pointer rests there."""
         return self.program.magnifier(None if x is None else (x, y))
 
+    def seat_pointer(self):
+        """A pointer in sway's own seat, for what only sway does (its interactive moves)."""
+        pointer = VirtualPointer(os.path.join(self.sway.runtime, self.sway.wayland_display),
+                                 OUTPUT_W, OUTPUT_H)
+        self.addCleanup(pointer.close)
+        return pointer
+
     def placed_by_sway(self, window):
         """Where sway's own tree has the X window: (x, y, width, height)."""
         rect = [n for n, _ in self.sway.views() if n.get("window") == window][0]["rect"]
@@ -105,9 +112,7 @@ class ThroughXWayland(SwayTest):
         # interactive move, driven here by a pointer in sway's seat.
         self.start_program(options(RULER[0], RULER[1], False))
         window, (x, y, w, h) = self.ruler()
-        pointer = VirtualPointer(os.path.join(self.sway.runtime, self.sway.wayland_display),
-                                 OUTPUT_W, OUTPUT_H)
-        self.addCleanup(pointer.close)
+        pointer = self.seat_pointer()
         pointer.drag((x + 300, y + 50), (x + 400, y + 110))
 
         def moved():
@@ -115,15 +120,12 @@ class ThroughXWayland(SwayTest):
             return g and g[:2] != (x, y) and g
         self.assertEqual(poll(moved, "the ruler to move", details=self.program.details)[:4],
                          (x + 100, y + 60, w, h))
-        self.assertEqual(self.placed_by_sway(window),
-                         (x + 100, y + 60, w, h))
+        self.assertEqual(self.placed_by_sway(window), (x + 100, y + 60, w, h))
 
     def test_the_ends_resize_through_the_compositor_in_place_and_not_below_the_minimum(self):
         self.start_program(options(RULER[0], RULER[1], False))
         window, (x, y, w, h) = self.ruler()
-        pointer = VirtualPointer(os.path.join(self.sway.runtime, self.sway.wayland_display),
-                                 OUTPUT_W, OUTPUT_H)
-        self.addCleanup(pointer.close)
+        pointer = self.seat_pointer()
 
         def after(drag, expected, what):
             pointer.drag(*drag)
