@@ -220,8 +220,15 @@ class SwaySession(WaylandSession):
                 return True
             return False
         poll(ready, "sway to listen")
-        poll(lambda: self.bar_drawn(), "the bar to be drawn",
-             details=lambda: self.log("sway.log")[-2000:])
+        try:
+            poll(self.bar_drawn, "the bar to be drawn", timeout=TIMEOUT / 2)
+        except AssertionError:
+            # Now and then (twice in many runs, never when tried on purpose) the bar does not
+            # come: sway's reload starts swaybar again.
+            self.swaymsg("reload")
+        poll(self.bar_drawn, "the bar to be drawn",
+             details=lambda: f"\nswaybar: {self.run('pgrep', '-a', 'swaybar', check=False)}"
+             f"\n{self.log('sway.log')[-2000:]}")
         if self.xwayland:
             target = os.path.join(self.workdir, "display")
             self.swaymsg("exec", f"echo $DISPLAY > {target}")
