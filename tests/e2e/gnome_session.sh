@@ -11,14 +11,14 @@ dbus-daemon --config-file=/usr/share/dbus-1/session.conf \
 export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$XDG_RUNTIME_DIR/system_bus"
 gsettings set org.gnome.desktop.background picture-uri ''
 gsettings set org.gnome.desktop.background picture-uri-dark ''
+gsettings set org.gnome.desktop.background picture-options none
 gsettings set org.gnome.desktop.background color-shading-type solid
 gsettings set org.gnome.desktop.background primary-color "$BACKGROUND"
 # No banners over the desktop (the shell announces that it cannot lock the screen).
 gsettings set org.gnome.desktop.notifications show-banners false
 # Input that starts from the top-left corner must not open the overview.
 gsettings set org.gnome.desktop.interface enable-hot-corners false
-pipewire &
-wireplumber &
+. "$SESSION_DIR/pipewire.sh"
 gnome-shell --headless --wayland --wayland-display "$WAYLAND_DISPLAY" \
     --virtual-monitor "$SIZE" &
 SHELL_PID=$!

@@ -32,8 +32,7 @@ END
 # The installed kwin_wayland carries the cap_sys_resource file capability, which an ordinary
 # user's process may not take up without a login session: a plain copy runs.
 install -m755 /usr/bin/kwin_wayland "$SESSION_DIR/kwin_wayland"
-pipewire &
-wireplumber &
+. "$SESSION_DIR/pipewire.sh"
 "$SESSION_DIR/kwin_wayland" --virtual \
     --width "${SIZE%x*}" --height "${SIZE#*x}" --no-lockscreen --xwayland \
     --socket "$WAYLAND_DISPLAY" &

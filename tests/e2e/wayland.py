@@ -337,7 +337,7 @@ class GnomeSession(PortalSession):
 
     NAME = "GNOME Shell"
     DESKTOP = "GNOME"
-    FILES = ("gnome_session.sh",)
+    FILES = ("gnome_session.sh", "pipewire.sh")
     LOG = "gnome.log"
 
     def click_anywhere(self, *points):
@@ -352,7 +352,7 @@ class KdeSession(PortalSession):
 
     NAME = "KWin"
     DESKTOP = "KDE"
-    FILES = ("kde_session.sh", "backdrop.py")
+    FILES = ("kde_session.sh", "pipewire.sh", "backdrop.py")
     LOG = "kwin.log"
 
     def __init__(self, workdir):
