@@ -146,14 +146,33 @@ class ScreenCastTests:
                     bad.append(f"picture ({c},{r}) is {block}, not {wanted}")
         return bad[:10]
 
+    def on_top(self, window):
+        return "_NET_WM_STATE_ABOVE" in self.session.run("xprop", "-id", str(window),
+                                                         "_NET_WM_STATE", check=False)
+
+    def answer_the_desktop(self, window):
+        """The user picks the one screen, then Share, in the dialog the desktop shows in the
+        middle of the screen. The ruler, always on top, steps down while the desktop asks (it
+        would cover the dialog) and comes back on top once answered; a dialog still on its way
+        in misses the clicks, so they are given again while the desktop still asks."""
+        poll(lambda: not self.on_top(window), "the ruler to step down while the desktop asks",
+             timeout=20, details=self.program.details)
+        for _ in range(3):
+            time.sleep(2)  # the dialog's way in
+            self.session.click_anywhere(*self.SHARE_CLICKS)
+            deadline = time.monotonic() + 8
+            while time.monotonic() < deadline:
+                if self.on_top(window):
+                    return
+                time.sleep(0.1)
+        self.fail("the desktop still asks after three answers" + self.program.details())
+
     def test_the_magnifier_reads_the_screen_cast_the_user_allows_once(self):
         self.start_program(magnifier=True)
-        self.ruler()
+        window, _ = self.ruler()
+        self.assertTrue(self.on_top(window))
         self.magnifier_over_the_edge()
-        # The desktop asks which screen to share, in a dialog in the middle of the screen: the
-        # user picks the one screen, then Share.
-        time.sleep(3)
-        self.session.click_anywhere(*self.SHARE_CLICKS)
+        self.answer_the_desktop(window)
         poll(lambda: not self.shows_the_background_five_fold(), "the cast in the magnifier",
              timeout=20, details=lambda: f"\n{self.shows_the_background_five_fold()}"
              f"{self.program.details()}")
