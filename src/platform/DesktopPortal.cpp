@@ -65,7 +65,8 @@ void DesktopPortal::Copy(const QRect& area, QImage& target, const QPoint& at) {
 
 QString DesktopPortal::LiveProblem() const {
     const bool failed = cast_ && (cast_->CurrentState() == PortalScreenCast::State::Refused ||
-                                  cast_->CurrentState() == PortalScreenCast::State::Unavailable);
+                                  cast_->CurrentState() == PortalScreenCast::State::Unavailable ||
+                                  cast_->ShowsNothing());
     return failed ? NoScreenPixelsNotice() : QString();
 }
 

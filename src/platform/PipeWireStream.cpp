@@ -131,6 +131,7 @@ struct PipeWireListeners {
         if (s->held) pw_stream_queue_buffer(s->stream, s->held);
         s->held = newest;
         s->frame = frame;
+        s->owner->frameSeen_ = true;
     }
 
     // Where the picture is in `buffer`: checked against the memory it has, since the producer

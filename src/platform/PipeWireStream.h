@@ -38,6 +38,8 @@ public:
     // frame stays readable.
     void SetActive(bool active);
     bool Active() const { return active_; }
+    // Whether any stream has given a frame since the connection.
+    bool FrameSeen() const { return frameSeen_; }
 
     // Called once when the connection or a stream ended, from inside PipeWire's dispatch: it must
     // not destroy the streams there.
@@ -59,6 +61,7 @@ private:
     std::unique_ptr<QSocketNotifier> notifier_;
     bool active_ = true;
     bool ended_ = false;
+    bool frameSeen_ = false;
 
     friend struct PipeWireListeners;
 };

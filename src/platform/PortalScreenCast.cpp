@@ -30,6 +30,8 @@ constexpr uint PersistUntilRevoked = 2;
 constexpr uint Granted = 0, Cancelled = 1;
 // The magnifier reads several times a second while it is up.
 constexpr int IdleMs = 1000;
+// A desktop's first frame follows the link at once; this long without one, none is coming.
+constexpr int FirstFrameMs = 3000;
 
 QDBusConnection Bus() {
     return QDBusConnection::sessionBus();
@@ -200,6 +202,7 @@ void PortalScreenCast::Started(const QVariantMap& results) {
                         Qt::QueuedConnection);
                 };
                 lastRead_.start();
+                running_.start();
                 idleCheck_.start();
                 SetState(State::Running);
             });
@@ -245,6 +248,11 @@ void PortalScreenCast::Copy(const QRect& area, QImage& target, const QPoint& at)
         idleCheck_.start();
     }
     streams_->Copy(area, target, at);
+}
+
+bool PortalScreenCast::ShowsNothing() const {
+    return state_ == State::Running && streams_ && !streams_->FrameSeen() &&
+           running_.elapsed() >= FirstFrameMs;
 }
 
 void PortalScreenCast::CheckIdle() {

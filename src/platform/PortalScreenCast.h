@@ -36,6 +36,9 @@ public:
     // Asks the portal for a cast of every monitor. Does nothing while asking or running.
     void Start();
     State CurrentState() const { return state_; }
+    // Running for a while without a single frame: nothing linked the cast to its monitors (no
+    // session manager), or the desktop sends nothing. A frame arriving later ends it.
+    bool ShowsNothing() const;
 
     // Copies `area` (X screen coordinates) from the newest frames into `target` at `at`; pixels
     // no frame shows leave the target as it was. Never waits.
@@ -71,6 +74,7 @@ private:
     unsigned portalVersion_ = 0;
     bool hiddenCursor_ = false;
     std::unique_ptr<PipeWireStreams> streams_;
+    QElapsedTimer running_;
     // A second without a read pauses the streams; the next read resumes them.
     QElapsedTimer lastRead_;
     QTimer idleCheck_;

@@ -305,4 +305,23 @@ TEST_F(PortalScreenCastTest, AStreamWhoseNodeGoesAwayEndsTheCast) {
     EXPECT_EQ(PixelAt(cast, {3, 4}), Untouched);
 }
 
+TEST_F(PortalScreenCastTest, ACastThatShowsNothingForSecondsSaysSoUntilItsFirstFrame) {
+    // Linked, but the desktop sends nothing (or nothing linked it at all).
+    auto silent = std::make_unique<TestVideoSource>(Monitors[0].layout);
+    desktop->Configure({{"streams", QJsonArray{QJsonObject{{"node", int(silent->Node())},
+                                                           {"position", QJsonArray{0, 0}},
+                                                           {"size", QJsonArray{320, 200}}}}}});
+    PortalScreenCast cast({});
+    cast.Start();
+    ASSERT_TRUE(WaitFor([&] { return cast.CurrentState() == State::Running; }));
+    EXPECT_FALSE(cast.ShowsNothing()) << "a first frame needs a moment";
+    EXPECT_TRUE(WaitFor([&] { return cast.ShowsNothing(); }, 5000));
+    EXPECT_EQ(PixelAt(cast, {3, 4}), Untouched);
+
+    silent->Show(Picture(7, PictureSize(Monitors[0])));
+    ASSERT_TRUE(Shows(cast, {3, 4}, Colour(7, 3, 4)));
+    EXPECT_FALSE(cast.ShowsNothing());
+    EXPECT_EQ(cast.CurrentState(), State::Running);
+}
+
 } // namespace
