@@ -236,6 +236,7 @@ class OnATurnedOutput(SwayTest):
     test_the_freeze_equals_the_screen_before_and_the_ruler_comes_back_in_place = \
         ThroughXWayland.test_the_freeze_equals_the_screen_before_and_the_ruler_comes_back_in_place
 
+
 class WithoutXWayland(SwayTest):
     xwayland = False
 

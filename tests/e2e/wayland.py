@@ -188,7 +188,7 @@ class SwaySession(WaylandSession):
         super().__init__(workdir)
         self.xwayland = xwayland
         self.transform = transform
-        turned = transform.lstrip("flipped-") in ("90", "270")
+        turned = transform.removeprefix("flipped-") in ("90", "270")
         self.size = (OUTPUT_H, OUTPUT_W) if turned else (OUTPUT_W, OUTPUT_H)
 
     def start(self):
