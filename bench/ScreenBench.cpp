@@ -35,7 +35,7 @@ void BM_CopyScreen(benchmark::State& state) {
     QImage target(kSide, kSide, QImage::Format_RGB32);
     int x = 600;
     for (auto _ : state) {
-        desktop.CopyScreen(QRect(x, 300, kSide, kSide), target, {0, 0});
+        desktop.Reader().Copy(QRect(x, 300, kSide, kSide), target, {0, 0});
         benchmark::DoNotOptimize(target.constBits());
         x = x == 600 ? 601 : 600;
     }

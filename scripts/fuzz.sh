@@ -10,18 +10,18 @@ seconds="${1:-60}"
 out=build-fuzz
 cxx="${FUZZ_CXX:-clang++}"
 flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-       -Isrc/platform)
+       -Isrc/store)
 
 mkdir -p "$out/corpus/ini" "$out/corpus/version"
 "$cxx" "${flags[@]}" -o "$out/ini_fuzz" tests/store/fuzz/IniFuzz.cpp \
-    src/platform/IniText.cpp src/platform/TextForms.cpp
+    src/store/IniText.cpp src/store/TextForms.cpp
 "$cxx" "${flags[@]}" -o "$out/version_fuzz" tests/store/fuzz/VersionFuzz.cpp \
-    src/platform/ElfSection.cpp src/platform/TextForms.cpp src/platform/VersionData.cpp
+    src/store/ElfSection.cpp src/store/TextForms.cpp src/store/VersionData.cpp
 
 # Seeds: a few options files, and a real object file that carries the version section.
 cp tests/store/fuzz/seeds/ini/* "$out/corpus/ini/"
-sed 's/@PROJECT_VERSION@/1.0.0.0/g' src/platform/VersionDataBlock.cpp.in >"$out/VersionSeed.cpp"
-"$cxx" -std=c++20 -Isrc/platform -c "$out/VersionSeed.cpp" -o "$out/corpus/version/seed.o"
+sed 's/@PROJECT_VERSION@/1.0.0.0/g' src/store/VersionDataBlock.cpp.in >"$out/VersionSeed.cpp"
+"$cxx" -std=c++20 -Isrc/store -c "$out/VersionSeed.cpp" -o "$out/corpus/version/seed.o"
 
 status=0
 for target in ini version; do

@@ -1,14 +1,11 @@
 #include "ScreenServices.h"
 
-#include "Canvas.h"
-#include "ScreenPixels.h"
+#include "QtGeometry.h"
 #include "X11Desktop.h"
-#include "X11ScreenCapture.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLocale>
-#include <QPixmap>
 #include <QScreen>
 
 namespace {
@@ -47,12 +44,9 @@ QSizeF LoneMonitorMillimetres(const QRect& geometry, const QSizeF& reported) {
 
 } // namespace
 
-QImage ScreenServices::GrabScreen(const QRect& area, QRgb background) {
-    QImage picture(area.size(), QImage::Format_RGB32);
-    picture.fill(background);
-    CopyScreen(area, picture, {0, 0});
-    return picture;
-}
+ScreenServices::ScreenServices(std::unique_ptr<ScreenReader> reader,
+                               std::unique_ptr<WindowPlacement> placement)
+    : reader_(std::move(reader)), placement_(std::move(placement)) {}
 
 MonitorInfo ScreenServices::PrimaryMonitor() const {
     const std::vector<MonitorInfo> monitors = Monitors();
@@ -102,8 +96,7 @@ MonitorInfo ScreenServices::MonitorUnder(const QPoint& point) const {
     return best ? *best : MonitorInfo{};
 }
 
-DesktopScreen::DesktopScreen()
-    : pixels_(ChooseScreenPixels()), x11Capture_(pixels_ ? nullptr : X11ScreenCapture::Open()) {
+DesktopScreen::DesktopScreen() : ScreenServices(ChooseScreenReader(), ChooseWindowPlacement()) {
     QObject::connect(qApp, &QGuiApplication::screenAdded, &watcher_, [this](QScreen* screen) {
         WatchMonitor(screen);
         NotifyMonitorsChanged();
@@ -117,13 +110,7 @@ DesktopScreen::DesktopScreen()
                      [this] { NotifyMonitorsChanged(); });
     for (QScreen* screen : QGuiApplication::screens())
         WatchMonitor(screen);
-    if (pixels_)
-        pixels_->AskingChanged = [this] {
-            if (AskingUserChanged) AskingUserChanged();
-        };
 }
-
-DesktopScreen::~DesktopScreen() = default;
 
 std::vector<MonitorInfo> DesktopScreen::Monitors() const {
     const QList<QScreen*> screens = QGuiApplication::screens();
@@ -163,67 +150,6 @@ QPoint DesktopScreen::CursorPos() const {
 
 void DesktopScreen::SetCursorPos(const QPoint& position) {
     QCursor::setPos(position);
-}
-
-void DesktopScreen::CopyScreen(const QRect& area, QImage& target, const QPoint& at) {
-    if (pixels_) return pixels_->Copy(area, target, at);
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect desktop = screen->virtualGeometry();
-    const QRect visible = area.intersected(desktop);
-    if (visible.isEmpty()) return;
-    const QPoint offset = at + (visible.topLeft() - area.topLeft());
-    if (x11Capture_ && x11Capture_->Copy(visible, target, offset)) return;
-    // Window 0 is the root window: what the screen shows, other programs' windows included.
-    const QImage grabbed =
-        screen
-            ->grabWindow(0, visible.x() - screen->geometry().x(),
-                         visible.y() - screen->geometry().y(), visible.width(), visible.height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    Canvas(target).CopyRect(
-        {offset.x(), offset.y(), offset.x() + grabbed.width(), offset.y() + grabbed.height()},
-        grabbed, {0, 0, grabbed.width(), grabbed.height()});
-}
-
-QImage DesktopScreen::GrabScreen(const QRect& area, QRgb background) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    // Within the screen the X server writes the picture into memory it shares with us.
-    if (!pixels_ && x11Capture_ && screen && screen->virtualGeometry().contains(area)) {
-        QImage picture = x11Capture_->Grab(area);
-        if (!picture.isNull()) return picture;
-    }
-    return ScreenServices::GrabScreen(area, background);
-}
-
-void DesktopScreen::ExpectGrab(const QRect& area) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (pixels_ || !x11Capture_ || !screen) return;
-    x11Capture_->Prepare(screen->virtualGeometry().contains(area) ? area : QRect());
-}
-
-bool DesktopScreen::RefreshScreen() {
-    return pixels_ ? pixels_->Refresh() : true;
-}
-
-QString DesktopScreen::ScreenProblem() const {
-    return pixels_ ? pixels_->Problem() : QString();
-}
-
-QString DesktopScreen::LiveScreenProblem() const {
-    return pixels_ ? pixels_->LiveProblem() : QString();
-}
-
-QString DesktopScreen::ScreenGrant() const {
-    return pixels_ ? pixels_->Grant() : QString();
-}
-
-void DesktopScreen::SetScreenGrant(const QString& grant) {
-    if (pixels_) pixels_->SetGrant(grant);
-}
-
-bool DesktopScreen::AskingUser() const {
-    return pixels_ && pixels_->AskingUser();
 }
 
 QString DesktopScreen::DecimalSeparator() const {

@@ -28,9 +28,3 @@ void TellAboutWindowSystem(WindowSystemChoice choice) {
     QMessageBox::information(nullptr, QStringLiteral("Tessery Screen Ruler"),
                              NativeWaylandNotice());
 }
-
-bool DesktopPlacesFloatingWindows() {
-    // sway sets its socket for the programs it runs, XWayland's among them.
-    static const bool sway = !qEnvironmentVariableIsEmpty("SWAYSOCK");
-    return sway;
-}

@@ -19,7 +19,3 @@ QString NativeWaylandNotice();
 
 // Shows that message once the application object exists, when the choice calls for it.
 void TellAboutWindowSystem(WindowSystemChoice choice);
-
-// True where the desktop puts a floating X window where it likes whenever the window asks to
-// move (sway centres it): only the desktop's own interactive move places it there.
-bool DesktopPlacesFloatingWindows();

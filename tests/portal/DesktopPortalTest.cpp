@@ -107,7 +107,7 @@ TEST_F(DesktopPortalTest, WithoutAScreenshotTheUserIsToldAndNothingIsCopied) {
 TEST_F(DesktopPortalTest, TheMagnifiersFirstReadAsksForTheCastOnceAndARefusalIsShown) {
     Configure(1, {{"answers", QJsonObject{{"Start", 1}}}});
     DesktopPortal portal;
-    portal.SetGrant(QStringLiteral("kept-token"));
+    portal.SetScreenCastToken(QStringLiteral("kept-token"));
     ASSERT_TRUE(portal.Refresh());
     QImage target(4, 4, QImage::Format_RGB32);
     // The freeze's own read comes from the screenshot and asks for nothing more.

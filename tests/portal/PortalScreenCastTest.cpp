@@ -181,10 +181,10 @@ TEST_F(PortalScreenCastTest, TheRestoreTokenGivenIsReportedAndOfferedNextTime) {
         desktop->Configure(
             {{"streams", StreamsOf({0})}, {"restore_token", "token-one"}, {"cursor_modes", 7}});
         PortalScreenCast cast({});
-        cast.RestoreTokenChanged = [&](const QString& token) { reported << token; };
+        cast.ScreenCastTokenChanged = [&](const QString& token) { reported << token; };
         cast.Start();
         ASSERT_TRUE(WaitFor([&] { return cast.CurrentState() == State::Running; }));
-        EXPECT_EQ(cast.RestoreToken(), "token-one");
+        EXPECT_EQ(cast.ScreenCastToken(), "token-one");
         const QJsonObject asked = OptionsOf("SelectSources");
         EXPECT_EQ(asked["types"].toInt(), 1);
         EXPECT_EQ(asked["multiple"].toBool(), true);
@@ -200,13 +200,13 @@ TEST_F(PortalScreenCastTest, TheRestoreTokenGivenIsReportedAndOfferedNextTime) {
     desktop->Configure(
         {{"streams", StreamsOf({0})}, {"restore_token", "token-two"}, {"cursor_modes", 2}});
     PortalScreenCast again("token-one");
-    again.RestoreTokenChanged = [&](const QString& token) { reported << token; };
+    again.ScreenCastTokenChanged = [&](const QString& token) { reported << token; };
     again.Start();
     ASSERT_TRUE(WaitFor([&] { return again.CurrentState() == State::Running; }));
     const QJsonObject asked = OptionsOf("SelectSources");
     EXPECT_EQ(asked["restore_token"].toString(), "token-one");
     EXPECT_FALSE(asked.contains("cursor_mode"));
-    EXPECT_EQ(again.RestoreToken(), "token-two");
+    EXPECT_EQ(again.ScreenCastToken(), "token-two");
     EXPECT_EQ(reported, (QStringList{"token-one", "token-two"}));
 }
 

@@ -2,8 +2,33 @@
 
 #include "Canvas.h"
 
+namespace {
+
+// Reads the synthetic desktop's picture, and says what its fields say.
+class SyntheticReader final : public ScreenReader {
+public:
+    explicit SyntheticReader(SyntheticScreen& desktop) : desktop_(desktop) {}
+
+    void Copy(const QRect& area, QImage& target, const QPoint& at) override {
+        Canvas(target).CopyRect({at.x(), at.y(), at.x() + area.width(), at.y() + area.height()},
+                                desktop_.Desktop, ToTRect(area));
+    }
+    bool Refresh() override {
+        ++desktop_.Refreshes;
+        return desktop_.Problem.isEmpty();
+    }
+    QString Problem() const override { return desktop_.Problem; }
+    QString ScreenCastToken() const override { return desktop_.ScreenCastToken; }
+    void SetScreenCastToken(const QString& token) override { desktop_.ScreenCastToken = token; }
+
+private:
+    SyntheticScreen& desktop_;
+};
+
+} // namespace
+
 SyntheticScreen::SyntheticScreen(int width, int height)
-    : Desktop(width, height, QImage::Format_RGB32),
+    : ScreenServices(std::make_unique<SyntheticReader>(*this)), Desktop(width, height, QImage::Format_RGB32),
       Metrics{width, height, width / 3.7795275591, height / 3.7795275591, 96, 96},
       WorkArea(0, 0, width, height) {
     for (int y = 0; y < height; ++y) {
@@ -16,11 +41,6 @@ SyntheticScreen::SyntheticScreen(int width, int height)
 QRgb SyntheticScreen::PatternAt(int x, int y) {
     return 0xFF000000u | (unsigned(x & 0xFF) << 16) | (unsigned(y & 0xFF) << 8) |
            unsigned(((x >> 8) & 0x0F) << 4 | ((y >> 8) & 0x0F));
-}
-
-void SyntheticScreen::CopyScreen(const QRect& area, QImage& target, const QPoint& at) {
-    Canvas(target).CopyRect({at.x(), at.y(), at.x() + area.width(), at.y() + area.height()},
-                            Desktop, ToTRect(area));
 }
 
 std::vector<MonitorInfo> SyntheticScreen::Monitors() const {

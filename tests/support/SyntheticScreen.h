@@ -4,7 +4,7 @@
 
 #include "ScreenServices.h"
 
-class SyntheticScreen final : public ScreenServices {
+class SyntheticScreen : public ScreenServices {
 public:
     // A screen of the given size at 96 pixels per inch, 3.78 pixels per millimetre, filled with a
     // pattern in which every pixel differs from its neighbours.
@@ -23,7 +23,7 @@ public:
     // What the desktop says when it does not let the program read the screen; empty when it does.
     QString Problem;
     // The desktop's leave to read the screen without asking, as the options keep it.
-    QString Grant;
+    QString ScreenCastToken;
     // How often a picture of the screen as it is now was asked for.
     int Refreshes = 0;
 
@@ -33,14 +33,6 @@ public:
     std::vector<MonitorInfo> Monitors() const override;
     QPoint CursorPos() const override { return Pointer; }
     void SetCursorPos(const QPoint& position) override { Pointer = position; }
-    void CopyScreen(const QRect& area, QImage& target, const QPoint& at) override;
-    bool RefreshScreen() override {
-        ++Refreshes;
-        return Problem.isEmpty();
-    }
-    QString ScreenProblem() const override { return Problem; }
-    QString ScreenGrant() const override { return Grant; }
-    void SetScreenGrant(const QString& grant) override { Grant = grant; }
     QString DecimalSeparator() const override { return Separator; }
     bool CompositingActive() const override { return Compositing; }
 };

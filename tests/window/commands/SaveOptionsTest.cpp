@@ -71,9 +71,9 @@ TEST_F(SaveOptionsTest, VerticalRulerSavesBothSizesAndItsSwitchesFromTheMenu) {
 
 TEST_F(SaveOptionsTest, TheDesktopsLeaveToReadTheScreenIsKeptForTheNextStart) {
     Start(OptionsFile({"ScreenCastToken=first-token"}));
-    EXPECT_EQ(Desktop().Grant, "first-token");
+    EXPECT_EQ(Desktop().ScreenCastToken, "first-token");
     // The desktop gives a new token each time it restores a screen cast.
-    Desktop().Grant = QStringLiteral("second-token");
+    Desktop().ScreenCastToken = QStringLiteral("second-token");
     ASSERT_TRUE(Ruler().SaveOptions());
     EXPECT_NE(ReadOptionsFile().find("ScreenCastToken=second-token\r\n"), std::string::npos);
     EXPECT_EQ(ReadOptionsFile().find("first-token"), std::string::npos);

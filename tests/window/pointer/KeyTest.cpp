@@ -10,43 +10,32 @@
 
 namespace {
 
-// The synthetic desktop, noting where the ruler stood each time the program moved the pointer.
-class PointerMoveRecorder final : public ScreenServices {
+// The synthetic desktop, also noting where the ruler stood each time the program moved the pointer.
+class PointerMoveRecorder final : public SyntheticScreen {
 public:
-    explicit PointerMoveRecorder(SyntheticScreen& desktop) : desktop_(desktop) {}
-
     std::optional<QPoint> RulerAtPointerMove;
     int PointerMoves = 0;
 
-    std::vector<MonitorInfo> Monitors() const override { return desktop_.Monitors(); }
-    QPoint CursorPos() const override { return desktop_.CursorPos(); }
     void SetCursorPos(const QPoint& position) override {
         ++PointerMoves;
         if (ScreenRuler) RulerAtPointerMove = QPoint(ScreenRuler->Left(), ScreenRuler->Top());
-        desktop_.SetCursorPos(position);
+        SyntheticScreen::SetCursorPos(position);
     }
-    void CopyScreen(const QRect& area, QImage& target, const QPoint& at) override {
-        desktop_.CopyScreen(area, target, at);
-    }
-    QString DecimalSeparator() const override { return desktop_.DecimalSeparator(); }
-    bool CompositingActive() const override { return desktop_.CompositingActive(); }
-
-private:
-    SyntheticScreen& desktop_;
 };
 
 class KeyTest : public PointerFixture {
 protected:
     void StartRecorded() {
-        screen_ = std::make_unique<SyntheticScreen>();
-        recorder_ = std::make_unique<PointerMoveRecorder>(*screen_);
-        CreateProgramWindows(*recorder_, ProgramDir() + QStringLiteral("tessery-ruler"));
+        auto recorder = std::make_unique<PointerMoveRecorder>();
+        recorder_ = recorder.get();
+        screen_ = std::move(recorder);
+        CreateProgramWindows(*screen_, ProgramDir() + QStringLiteral("tessery-ruler"));
         Ruler().ReportError = [this](const QString& message) { Errors << message; };
         Ruler().show();
     }
     QPoint RulerAt() const { return {Ruler().Left(), Ruler().Top()}; }
 
-    std::unique_ptr<PointerMoveRecorder> recorder_;
+    PointerMoveRecorder* recorder_ = nullptr;
 };
 
 struct ArrowCase {

@@ -1,0 +1,49 @@
+// The one place where the session's backends are chosen. A new way of reading the screen or a new
+// compositor's placement is a folder of its own and a line here.
+#include "ScreenReader.h"
+#include "WindowPlacement.h"
+
+#include "DesktopPortal.h"
+#include "SwayPlacement.h"
+#include "WlrScreencopy.h"
+#include "X11Desktop.h"
+#include "X11Placement.h"
+#include "X11ScreenReader.h"
+
+#include <QtGlobal>
+
+namespace {
+
+bool WaylandSession() {
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
+std::unique_ptr<ScreenReader> ChooseScreenReader() {
+    const QByteArray forced = qgetenv("TESSERY_SCREEN_READER");
+    if (forced == "x11") return std::make_unique<X11ScreenReader>();
+    if (forced == "wlroots")
+        if (auto wlroots = WlrScreencopy::Connect()) return wlroots;
+    if (forced == "portal") return std::make_unique<DesktopPortal>();
+    if (!forced.isEmpty()) return std::make_unique<NullScreenReader>();
+    // In an X11 session the X server sees the whole screen; through XWayland it sees only X
+    // windows, and the compositor has to give the rest: through its own screen copy where it
+    // offers one, through the desktop portal otherwise.
+    if (!WaylandSession()) return std::make_unique<X11ScreenReader>();
+    if (auto wlroots = WlrScreencopy::Connect()) return wlroots;
+    return std::make_unique<DesktopPortal>();
+}
+
+std::unique_ptr<WindowPlacement> ChooseWindowPlacement() {
+    QByteArray kind = qgetenv("TESSERY_PLACEMENT");
+    if (kind.isEmpty()) {
+        // sway sets its socket for the programs it runs, XWayland's among them.
+        kind = !qEnvironmentVariableIsEmpty("SWAYSOCK") ? "sway"
+               : X11Connection()                        ? "x11"
+                                                        : "plain";
+    }
+    if (kind == "sway") return std::make_unique<SwayPlacement>();
+    if (kind == "x11") return std::make_unique<X11Placement>(!WaylandSession());
+    return std::make_unique<WindowPlacement>();
+}

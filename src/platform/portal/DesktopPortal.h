@@ -1,0 +1,42 @@
+// The screen's pixels from the desktop portal, where the compositor keeps them from X (GNOME,
+// KDE): a screenshot for each freeze, taken without a dialog where the desktop allows it, and a
+// screen cast for the magnifier, asked for once when the magnifier first reads. The screenshot
+// covers every monitor, in the compositor's pixels; it maps onto the X screen the way a scaled
+// monitor's picture does.
+#pragma once
+
+#include "ScreenPictures.h"
+#include "ScreenReader.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class PortalScreenCast;
+
+class DesktopPortal final : public ScreenReader {
+public:
+    DesktopPortal();
+    ~DesktopPortal() override;
+
+    void Copy(const QRect& area, QImage& target, const QPoint& at) override;
+    bool Refresh() override;
+    QString Problem() const override;
+    QString LiveProblem() const override;
+    bool AskingUser() const override;
+    QString ScreenCastToken() const override;
+    void SetScreenCastToken(const QString& token) override;
+
+private:
+    bool OffersScreenshot() const;
+
+    std::unique_ptr<PortalScreenCast> cast_;
+    // The cast's restore token, until there is a cast to hold it.
+    QString token_;
+    std::vector<MonitorPicture> pictures_;
+    // A screenshot just taken for a freeze, which the next copy reads rather than the cast.
+    bool freezing_ = false;
+    mutable std::optional<bool> offersScreenshot_;
+    // The last screenshot was refused or failed.
+    bool failed_ = false;
+};

@@ -1,0 +1,262 @@
+#include "PortalScreenCast.h"
+
+#include "PipeWireStream.h"
+#include "PortalRequest.h"
+
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusUnixFileDescriptor>
+#include <QPointer>
+#include <fcntl.h>
+#include <optional>
+
+namespace {
+
+const QString Service = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString DesktopPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString ScreenCastInterface = QStringLiteral("org.freedesktop.portal.ScreenCast");
+const QString SessionInterface = QStringLiteral("org.freedesktop.portal.Session");
+
+constexpr uint MonitorSource = 1;
+constexpr uint HiddenCursor = 1;
+// The portal keeps the user's choice until the user takes it back.
+constexpr uint PersistUntilRevoked = 2;
+// Answers the portal gives in its Response signal.
+constexpr uint Granted = 0, Cancelled = 1;
+// The magnifier reads several times a second while it is up.
+constexpr int IdleMs = 1000;
+// A desktop's first frame follows the link at once; this long without one, none is coming.
+constexpr int FirstFrameMs = 3000;
+
+QDBusConnection Bus() {
+    return QDBusConnection::sessionBus();
+}
+
+// A pair of integers, (ii) on the bus; nothing when the value is anything else.
+std::optional<QPoint> IntPair(const QVariant& value) {
+    if (value.userType() != qMetaTypeId<QDBusArgument>()) return std::nullopt;
+    const QDBusArgument argument = value.value<QDBusArgument>();
+    if (argument.currentSignature() != QLatin1String("(ii)")) return std::nullopt;
+    int a = 0, b = 0;
+    argument.beginStructure();
+    argument >> a >> b;
+    argument.endStructure();
+    return QPoint(a, b);
+}
+
+// The streams of Start's answer, a(ua{sv}): a node each, with its monitor's place and logical size.
+std::vector<PipeWireStreams::Source> StreamsOf(const QVariant& value) {
+    std::vector<PipeWireStreams::Source> sources;
+    if (value.userType() != qMetaTypeId<QDBusArgument>()) return sources;
+    const QDBusArgument argument = value.value<QDBusArgument>();
+    if (argument.currentSignature() != QLatin1String("a(ua{sv})")) return sources;
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        uint node = 0;
+        QVariantMap properties;
+        argument.beginStructure();
+        argument >> node >> properties;
+        argument.endStructure();
+        const QPoint position =
+            IntPair(properties.value(QStringLiteral("position"))).value_or(QPoint());
+        const QPoint size = IntPair(properties.value(QStringLiteral("size"))).value_or(QPoint());
+        // Without a size, the frames' own size stands at the position.
+        const QSize logical = size.x() > 0 && size.y() > 0 ? QSize(size.x(), size.y()) : QSize();
+        sources.push_back({node, QRect(position, logical)});
+    }
+    argument.endArray();
+    return sources;
+}
+
+} // namespace
+
+PortalScreenCast::PortalScreenCast(QString token, QObject* parent)
+    : QObject(parent), token_(std::move(token)) {
+    idleCheck_.setInterval(IdleMs / 4);
+    connect(&idleCheck_, &QTimer::timeout, this, [this] { CheckIdle(); });
+}
+
+PortalScreenCast::~PortalScreenCast() {
+    streams_.reset();
+    CloseSession();
+}
+
+void PortalScreenCast::Start() {
+    if (state_ == State::Asking || state_ == State::Running) return;
+    ++generation_;
+    SetState(State::Asking);
+    QDBusConnection bus = Bus();
+    if (!bus.isConnected() ||
+        !(bus.connectionCapabilities() & QDBusConnection::UnixFileDescriptorPassing))
+        return Finish(State::Unavailable);
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        Service, DesktopPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("GetAll"));
+    message << ScreenCastInterface;
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(message), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, generation = generation_](QDBusPendingCallWatcher* call) {
+                call->deleteLater();
+                if (generation != generation_) return;
+                const QDBusPendingReply<QVariantMap> reply = *call;
+                if (reply.isError()) return Finish(State::Unavailable);
+                ReadProperties(reply.value());
+            });
+}
+
+void PortalScreenCast::ReadProperties(const QVariantMap& properties) {
+    portalVersion_ = properties.value(QStringLiteral("version")).toUInt();
+    const uint sources = properties.value(QStringLiteral("AvailableSourceTypes")).toUInt();
+    if (portalVersion_ == 0 || !(sources & MonitorSource)) return Finish(State::Unavailable);
+    // A cursor drawn into the frames would show twice in the magnifier; hidden is the portal's
+    // default where it cannot be asked for.
+    hiddenCursor_ =
+        properties.value(QStringLiteral("AvailableCursorModes")).toUInt() & HiddenCursor;
+    static unsigned sessions = 0;
+    Ask(QStringLiteral("CreateSession"), {},
+        {{QStringLiteral("session_handle_token"), QStringLiteral("tessery%1").arg(++sessions)}},
+        &PortalScreenCast::SessionCreated);
+}
+
+void PortalScreenCast::Ask(const QString& method, QVariantList arguments, QVariantMap options,
+                           void (PortalScreenCast::*next)(const QVariantMap&)) {
+    PortalRequest::Send(
+        ScreenCastInterface, method, std::move(arguments), std::move(options),
+        [self = QPointer(this), generation = generation_, next](const PortalAnswer& answer) {
+            // An answer to a start given up since, or to a cast already gone, changes nothing.
+            if (!self || generation != self->generation_ || self->state_ != State::Asking) return;
+            if (answer.response == Cancelled) return self->Finish(State::Refused);
+            if (answer.response != Granted) return self->Finish(State::Unavailable);
+            (self.data()->*next)(answer.results);
+        });
+}
+
+void PortalScreenCast::SessionCreated(const QVariantMap& results) {
+    // A string on the bus, though it names an object; some portals send an object path.
+    const QVariant handle = results.value(QStringLiteral("session_handle"));
+    const QString path = handle.userType() == qMetaTypeId<QDBusObjectPath>()
+                             ? handle.value<QDBusObjectPath>().path()
+                             : handle.toString();
+    if (!QDBusObjectPath(path).path().startsWith(u'/')) return Finish(State::Unavailable);
+    sessionPath_ = path;
+    Bus().connect(Service, sessionPath_, SessionInterface, QStringLiteral("Closed"), this,
+                  SLOT(OnSessionClosed(QVariantMap)));
+    SelectSources();
+}
+
+void PortalScreenCast::SelectSources() {
+    QVariantMap options{{QStringLiteral("types"), MonitorSource},
+                        {QStringLiteral("multiple"), true}};
+    if (hiddenCursor_) options.insert(QStringLiteral("cursor_mode"), HiddenCursor);
+    if (portalVersion_ >= 4) {
+        options.insert(QStringLiteral("persist_mode"), PersistUntilRevoked);
+        if (!token_.isEmpty())
+            options.insert(QStringLiteral("restore_token"), token_);
+    }
+    Ask(QStringLiteral("SelectSources"), {QVariant::fromValue(QDBusObjectPath(sessionPath_))},
+        options, &PortalScreenCast::SourcesSelected);
+}
+
+void PortalScreenCast::SourcesSelected(const QVariantMap&) {
+    Ask(QStringLiteral("Start"),
+        {QVariant::fromValue(QDBusObjectPath(sessionPath_)), PortalRequest::ParentWindow()}, {},
+        &PortalScreenCast::Started);
+}
+
+void PortalScreenCast::Started(const QVariantMap& results) {
+    const QString token = results.value(QStringLiteral("restore_token")).toString();
+    if (!token.isEmpty() && token != token_) {
+        token_ = token;
+        if (ScreenCastTokenChanged) ScreenCastTokenChanged(token_);
+    }
+    const std::vector<PipeWireStreams::Source> sources =
+        StreamsOf(results.value(QStringLiteral("streams")));
+    if (sources.empty()) return Finish(State::Unavailable);
+
+    QDBusMessage message = QDBusMessage::createMethodCall(Service, DesktopPath, ScreenCastInterface,
+                                                          QStringLiteral("OpenPipeWireRemote"));
+    message.setArguments({QVariant::fromValue(QDBusObjectPath(sessionPath_)), QVariantMap()});
+    auto* watcher = new QDBusPendingCallWatcher(Bus().asyncCall(message), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, sources, generation = generation_](QDBusPendingCallWatcher* call) {
+                call->deleteLater();
+                if (generation != generation_ || state_ != State::Asking) return;
+                const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *call;
+                if (reply.isError() || !reply.value().isValid()) return Finish(State::Unavailable);
+                const int fd = fcntl(reply.value().fileDescriptor(), F_DUPFD_CLOEXEC, 3);
+                if (fd < 0) return Finish(State::Unavailable);
+                streams_ = PipeWireStreams::Connect(fd, sources);
+                if (!streams_) return Finish(State::Unavailable);
+                // Called inside PipeWire's dispatch: the streams end afterwards.
+                streams_->Ended = [this, generation] {
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, generation] {
+                            if (generation == generation_) Finish(State::Unavailable);
+                        },
+                        Qt::QueuedConnection);
+                };
+                lastRead_.start();
+                running_.start();
+                idleCheck_.start();
+                SetState(State::Running);
+            });
+}
+
+void PortalScreenCast::OnSessionClosed(const QVariantMap&) {
+    if (sessionPath_.isEmpty()) return;
+    // Closed by the portal (the user stopped sharing): nothing left to close.
+    Bus().disconnect(Service, sessionPath_, SessionInterface, QStringLiteral("Closed"), this,
+                     SLOT(OnSessionClosed(QVariantMap)));
+    sessionPath_.clear();
+    Finish(State::Unavailable);
+}
+
+void PortalScreenCast::Finish(State state) {
+    streams_.reset();
+    CloseSession();
+    idleCheck_.stop();
+    SetState(state);
+}
+
+void PortalScreenCast::SetState(State state) {
+    if (state == state_) return;
+    state_ = state;
+    if (StateChanged) StateChanged(state_);
+}
+
+void PortalScreenCast::CloseSession() {
+    if (sessionPath_.isEmpty()) return;
+    Bus().disconnect(Service, sessionPath_, SessionInterface, QStringLiteral("Closed"), this,
+                     SLOT(OnSessionClosed(QVariantMap)));
+    // Not waited for: the portal ends the cast whether or not we hear back.
+    Bus().send(QDBusMessage::createMethodCall(Service, sessionPath_, SessionInterface,
+                                              QStringLiteral("Close")));
+    sessionPath_.clear();
+}
+
+void PortalScreenCast::Copy(const QRect& area, QImage& target, const QPoint& at) {
+    if (!streams_) return;
+    lastRead_.start();
+    if (!streams_->Active()) {
+        streams_->SetActive(true);
+        idleCheck_.start();
+    }
+    streams_->Copy(area, target, at);
+}
+
+bool PortalScreenCast::ShowsNothing() const {
+    return state_ == State::Running && streams_ && !streams_->FrameSeen() &&
+           running_.elapsed() >= FirstFrameMs;
+}
+
+void PortalScreenCast::CheckIdle() {
+    if (!streams_ || lastRead_.elapsed() < IdleMs) return;
+    streams_->SetActive(false);
+    idleCheck_.stop();
+}

@@ -1,0 +1,81 @@
+// A live picture of every monitor through the desktop portal's screen cast (KDE, GNOME and other
+// desktops whose compositor keeps its pixels from X clients), for the magnifier. The portal may
+// ask the user first; nothing here waits for that: Copy shows what has arrived so far.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QObject>
+#include <QRect>
+#include <QString>
+#include <QTimer>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+class PipeWireStreams;
+
+class PortalScreenCast : public QObject {
+    Q_OBJECT
+public:
+    enum class State {
+        Idle,
+        // Waiting for the portal, or for the user to choose.
+        Asking,
+        Running,
+        // The user said no.
+        Refused,
+        // No portal or no screen cast on this desktop, an error, or the cast ended.
+        Unavailable,
+    };
+
+    // `token`: what an earlier cast gave, so that the portal need not ask again.
+    explicit PortalScreenCast(QString token, QObject* parent = nullptr);
+    ~PortalScreenCast() override;
+
+    // Asks the portal for a cast of every monitor. Does nothing while asking or running.
+    void Start();
+    State CurrentState() const { return state_; }
+    // Running for a while without a single frame: nothing linked the cast to its monitors (no
+    // session manager), or the desktop sends nothing. A frame arriving later ends it.
+    bool ShowsNothing() const;
+
+    // Copies `area` (X screen coordinates) from the newest frames into `target` at `at`; pixels
+    // no frame shows leave the target as it was. Never waits.
+    void Copy(const QRect& area, QImage& target, const QPoint& at);
+
+    // The token for the next start; it changes when the portal gives a new one.
+    QString ScreenCastToken() const { return token_; }
+    std::function<void(const QString&)> ScreenCastTokenChanged;
+    std::function<void(State)> StateChanged;
+
+private slots:
+    void OnSessionClosed(const QVariantMap& details);
+
+private:
+    void ReadProperties(const QVariantMap& properties);
+    // One step of the start: calls `method`, and `next` with the portal's results once granted.
+    void Ask(const QString& method, QVariantList arguments, QVariantMap options,
+             void (PortalScreenCast::*next)(const QVariantMap&));
+    void SessionCreated(const QVariantMap& results);
+    void SelectSources();
+    void SourcesSelected(const QVariantMap& results);
+    void Started(const QVariantMap& results);
+    void Finish(State state);
+    void SetState(State state);
+    void CloseSession();
+    void CheckIdle();
+
+    QString token_;
+    State state_ = State::Idle;
+    // Every start counts up, so that answers to an abandoned one are ignored.
+    unsigned generation_ = 0;
+    QString sessionPath_;
+    unsigned portalVersion_ = 0;
+    bool hiddenCursor_ = false;
+    std::unique_ptr<PipeWireStreams> streams_;
+    QElapsedTimer running_;
+    // A second without a read pauses the streams; the next read resumes them.
+    QElapsedTimer lastRead_;
+    QTimer idleCheck_;
+};

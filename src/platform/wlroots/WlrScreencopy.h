@@ -1,0 +1,60 @@
+// The screen's pixels from a wlroots compositor (sway and its kin), through its screen copy
+// protocol into shared memory: a picture of each output, mapped to X coordinates by the output's
+// logical place. While the magnifier reads, new frames keep coming (after damage); a freeze takes
+// a picture of its own.
+#pragma once
+
+#include "ScreenPictures.h"
+#include "ScreenReader.h"
+
+#include <QElapsedTimer>
+#include <memory>
+#include <vector>
+
+struct wl_display;
+struct wl_registry;
+struct wl_shm;
+struct zxdg_output_manager_v1;
+struct zwlr_screencopy_manager_v1;
+class QSocketNotifier;
+
+class WlrScreencopy final : public ScreenReader {
+public:
+    // Connects to the session's compositor; null when there is none or it offers no screen copy.
+    static std::unique_ptr<WlrScreencopy> Connect();
+    ~WlrScreencopy() override;
+
+    void Copy(const QRect& area, QImage& target, const QPoint& at) override;
+    bool Refresh() override;
+    QString Problem() const override { return {}; }
+
+    // The outputs' places in X coordinates, as the compositor reports them.
+    std::vector<QRect> OutputAreas() const;
+
+    struct Output;
+    struct Capture;
+
+private:
+    WlrScreencopy() = default;
+    bool Setup();
+    void StartCapture(Output& output, bool stream);
+    void CaptureDone(Capture& capture, bool ok);
+    // Handles what the compositor sent, waiting at most `timeoutMs` for something to arrive.
+    bool DispatchEvents(int timeoutMs);
+    bool WaitUntil(const std::function<bool()>& done, int timeoutMs);
+    bool Streaming() const;
+
+    wl_display* display_ = nullptr;
+    wl_registry* registry_ = nullptr;
+    wl_shm* shm_ = nullptr;
+    zxdg_output_manager_v1* xdgOutputs_ = nullptr;
+    zwlr_screencopy_manager_v1* manager_ = nullptr;
+    unsigned managerVersion_ = 0;
+    std::vector<std::unique_ptr<Output>> outputs_;
+    std::vector<MonitorPicture> pictures_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    // When the magnifier last read: the stream runs while it reads.
+    QElapsedTimer lastRead_;
+
+    friend struct WlrListeners;
+};

@@ -1,0 +1,239 @@
+#include "UnitFullScreen.h"
+
+#include "Colors.h"
+#include "UnitCommon.h"
+#include "UnitMagnifier.h"
+#include "UnitMain.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QShowEvent>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <cstdlib>
+
+TfrmFullScreen::TfrmFullScreen(ScreenServices& screen) : FormWindow(screen, WindowKind::Unmanaged) {
+    SetColor(clBtnFace);
+    SetCursorId(crCross);
+    const QSize size = screen.PrimarySize();
+    setGeometry(0, 0, std::max(size.width(), 1), std::max(size.height(), 1));
+    WindowCanvas().SetPen(ToQRgb(clRed), PenMode::NotXor);
+    Timer1.setInterval(10);
+    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    connect(&ownCopy_, &QFutureWatcher<QImage>::finished, this, [this] {
+        // Only while the picture it was taken from is still the frozen one.
+        if (Image1.cacheKey() == ownCopyOf_) Image1 = ownCopy_.result();
+    });
+}
+
+void TfrmFullScreen::Freeze(const QRect& monitor) {
+    const QRect area = monitor.isEmpty() ? QRect(QPoint(0, 0), Screen().PrimarySize()) : monitor;
+    if (geometry() != area) setGeometry(area);
+    // The screen is read once, and the picture becomes the surface that the overlay shows, ready
+    // before the window maps; the frozen picture shares those pixels until the overlay is up.
+    // Parts of the area that cannot be read show the background colour.
+    AdoptBackBuffer(Screen().Reader().Grab(area, ToQRgb(ColorToRGB(clBtnFace))));
+    Image1 = BackBuffer();
+    WindowCanvas().SetPen(ToQRgb(clRed), PenMode::NotXor);
+}
+
+void TfrmFullScreen::Start() {
+    update();
+    show();
+    raise();
+    // The window manager never gives the overlay the focus: it takes the keyboard itself, so the
+    // copy keys reach it.
+    grabKeyboard();
+    // The frozen picture takes a copy of its own away from the event loop (a whole monitor's
+    // worth of fresh memory), so that neither the first paint nor the first mark waits for it.
+    // A mark drawn before it arrives makes the surface copy itself, as a shared picture does.
+    if (Image1.constBits() == BackBuffer().constBits()) {
+        ownCopyOf_ = Image1.cacheKey();
+        ownCopy_.setFuture(QtConcurrent::run([picture = Image1] { return picture.copy(); }));
+    }
+}
+
+void TfrmFullScreen::FormPaint() {
+    WindowCanvas().CopyRect({0, 0, ClientWidth(), ClientHeight()}, Image1,
+                            {0, 0, ClientWidth(), ClientHeight()});
+    WindowCanvas().SetPen(ToQRgb(clRed), PenMode::NotXor);
+}
+
+void TfrmFullScreen::resizeEvent(QResizeEvent* event) {
+    // A hidden window gets its resize on the next show; Freeze has sized and filled the surface
+    // by then, and a repaint would only copy the same picture again.
+    if (BackBuffer().size() == size() && !Image1.isNull()) return;
+    FormWindow::resizeEvent(event);
+}
+
+void TfrmFullScreen::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) FormShow();
+    FormWindow::showEvent(event);
+}
+
+void TfrmFullScreen::hideEvent(QHideEvent* event) {
+    // Nothing to keep on top while hidden.
+    Timer1.stop();
+    releaseKeyboard();
+    FormWindow::hideEvent(event);
+}
+
+void TfrmFullScreen::keyPressEvent(QKeyEvent* event) {
+    // With the keyboard grabbed but no active window, Qt matches no window shortcut: the
+    // overlay's actions are matched here.
+    const QKeySequence pressed(event->keyCombination());
+    for (QAction* action : actions()) {
+        if (action->isEnabled() && action->shortcut() == pressed) {
+            action->trigger();
+            return;
+        }
+    }
+    FormWindow::keyPressEvent(event);
+}
+
+void TfrmFullScreen::closeEvent(QCloseEvent* event) {
+    // A close from the window manager (Alt+F4, a close button) ends the measurement as finishing
+    // it does. Let through, it would leave no window shown and so end the program unsaved.
+    event->ignore();
+    if (isVisible()) EndMeasurement();
+}
+
+void TfrmFullScreen::EndMeasurement() {
+    hide();
+    if (frmMagnifier) frmMagnifier->hide();
+    if (ScreenRuler) ScreenRuler->show();
+}
+
+void TfrmFullScreen::FormShow() {
+    Timer1.start();
+    FStartFixed = false;
+    FDistance = 0;
+}
+
+void TfrmFullScreen::Timer1Timer() {
+    if (!isVisible()) return;
+    SetStayOnTop(this, true);
+    SetStayOnTop(frmMagnifier, true);
+}
+
+void TfrmFullScreen::MouseDown(Qt::MouseButton, Qt::KeyboardModifiers modifiers, int x, int y) {
+    FormMouseDown(x, y, modifiers.testFlag(Qt::ShiftModifier));
+}
+
+void TfrmFullScreen::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x,
+                               int y) {
+    FormMouseMove(buttons.testFlag(Qt::LeftButton), modifiers.testFlag(Qt::ControlModifier), x, y,
+                  modifiers.testFlag(Qt::ShiftModifier));
+}
+
+void TfrmFullScreen::MouseUp(Qt::MouseButton, Qt::KeyboardModifiers modifiers, int x, int y) {
+    FormMouseUp(x, y, modifiers.testFlag(Qt::ShiftModifier));
+}
+
+PixelView TfrmFullScreen::FrozenPixels() const {
+    if (Image1.isNull()) return {};
+    return {reinterpret_cast<const std::uint32_t*>(Image1.constBits()), Image1.width(),
+            Image1.height(), Image1.bytesPerLine() / 4};
+}
+
+TPoint TfrmFullScreen::SnappedStart(int x, int y, bool shift) const {
+    return shift ? SnapStartToEdge(FrozenPixels(), {x, y}) : TPoint{x, y};
+}
+
+TPoint TfrmFullScreen::LineParts() const {
+    if (FDistance == 0) return {};
+    return {FEndX - FStartX, FEndY - FStartY};
+}
+
+void TfrmFullScreen::FormMouseDown(int x, int y, bool shift) {
+    if (FStartFixed) return;
+    const TPoint start = SnappedStart(x, y, shift);
+    FStartX = FEndX = start.X;
+    FStartY = FEndY = start.Y;
+}
+
+QRegion LineRegion(TPoint a, TPoint b) {
+    // Pieces of at most 32 pixels along the line's major axis, each with its bounding box.
+    const int dx = b.X - a.X, dy = b.Y - a.Y;
+    const int steps = std::max(std::abs(dx), std::abs(dy));
+    QRegion region;
+    if (steps == 0) return region;
+    constexpr int Piece = 32;
+    for (int from = 0; from < steps; from += Piece) {
+        const int to = std::min(from + Piece, steps);
+        const int x0 = a.X + int((long long)dx * from / steps),
+                  y0 = a.Y + int((long long)dy * from / steps);
+        const int x1 = a.X + int((long long)dx * to / steps),
+                  y1 = a.Y + int((long long)dy * to / steps);
+        // One pixel of slack on each side covers the line's rounding between the two ends.
+        region += QRect(QPoint(std::min(x0, x1) - 1, std::min(y0, y1) - 1),
+                        QPoint(std::max(x0, x1) + 1, std::max(y0, y1) + 1));
+    }
+    return region;
+}
+
+void TfrmFullScreen::DrawLine() {
+    Canvas& canvas = WindowCanvas();
+    canvas.MoveTo(FStartX, FStartY);
+    canvas.LineTo(FEndX, FEndY);
+    lastMoveRegion_ += LineRegion({FStartX, FStartY}, {FEndX, FEndY});
+}
+
+void TfrmFullScreen::FormMouseMove(bool leftHeld, bool ctrl, int x, int y, bool shift) {
+    lastMoveRegion_ = QRegion();
+    try {
+        if (frmMagnifier)
+            frmMagnifier->KeepAwayFrom(geometry().topLeft() + QPoint(x, y), geometry());
+        if (leftHeld || FStartFixed) {
+            MeasuringMove(ctrl, shift, x, y);
+        } else {
+            // The view shows where a press would put the start.
+            const TPoint at = SnappedStart(x, y, shift);
+            CrosshairMove(at.X, at.Y);
+        }
+        if (frmMagnifier) frmMagnifier->PresentPicture();
+    } catch (...) {
+        // A move that fails is skipped; the next move draws afresh.
+    }
+    if (!lastMoveRegion_.isEmpty()) update(lastMoveRegion_);
+}
+
+void TfrmFullScreen::MeasuringMove(bool ctrl, bool shift, int x, int y) {
+    DrawLine(); // erases the line drawn last
+    const TPoint start{FStartX, FStartY};
+    TPoint end = SnapEndPoint(start, {x, y}, ctrl);
+    if (shift) end = SnapEndToEdge(FrozenPixels(), start, end);
+    FEndX = end.X;
+    FEndY = end.Y;
+    DrawLine();
+    if (frmMagnifier) {
+        frmMagnifier->ClearPicture();
+        frmMagnifier->CopyPictureAround(BackBuffer(), FEndX, FEndY);
+    }
+    FDistance = PointDistance({FStartX, FStartY}, {FEndX, FEndY});
+    if (ScreenRuler)
+        ScreenRuler->ShowReadout(ScreenRuler->Templates.DistanceTemplate, FDistance, false);
+}
+
+void TfrmFullScreen::CrosshairMove(int x, int y) {
+    if (!frmMagnifier) return;
+    const int half = TfrmMagnifier::PictureSize / 2;
+    frmMagnifier->ClearPicture();
+    frmMagnifier->CopyPictureAround(BackBuffer(), x, y);
+    Canvas& picture = frmMagnifier->MagnifierCanvas;
+    // Both strokes cross the centre pixel, so with the not-XOR pen it keeps its colour.
+    picture.SetPen(ToQRgb(clRed), PenMode::NotXor);
+    picture.MoveTo(half - 3, half);
+    picture.LineTo(half + 4, half);
+    picture.MoveTo(half, half - 3);
+    picture.LineTo(half, half + 4);
+}
+
+void TfrmFullScreen::FormMouseUp(int x, int y, bool shift) {
+    if (FDistance != 0 || FStartFixed) return EndMeasurement();
+    FStartFixed = true;
+    const TPoint dot = SnappedStart(x, y, shift);
+    WindowCanvas().SetPixel(dot.X, dot.Y, ToQRgb(clRed));
+    UpdateArea({dot.X, dot.Y, dot.X + 1, dot.Y + 1});
+}

@@ -1,0 +1,271 @@
+// The ruler window's start-up, orientation, resize rules, pointer-leave handling and shutdown.
+#include "UnitMain.h"
+
+#include "Cursors.h"
+#include "Fonts.h"
+#include "Pictures.h"
+#include "UnitCommon.h"
+#include "UnitFullScreen.h"
+#include "UnitMagnifier.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QToolButton>
+
+QString AppDir;
+TfrmMagnifier* frmMagnifier = nullptr;
+TScreenRuler* ScreenRuler = nullptr;
+TfrmFullScreen* frmFullScreen = nullptr;
+
+QString DirectoryOf(const QString& programPath) {
+    if (programPath.isEmpty()) return QString();
+    QString dir = QFileInfo(programPath).absolutePath();
+    if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
+    return dir;
+}
+
+TScreenRuler::TScreenRuler(ScreenServices& screen, const QString& programPath)
+    : FormWindow(screen), ProgramPath(programPath) {
+    setWindowTitle(QStringLiteral("Tessery Screen Ruler"));
+    setWindowIcon(QIcon(LoadXpm(QStringLiteral(":/icon.xpm"))));
+    setFocusPolicy(Qt::StrongFocus);
+    SetScreenSnap(true);
+    RulerFont = FindFont(QStringLiteral("Tahoma"), 13);
+    ReadoutFont = FindFont(QStringLiteral("Tahoma"), 13, true);
+    setFont(RulerFont);
+    labelMeasure_ = [this](std::string_view text) { return MeasureLabel(text); };
+    ReportError = [this](const QString& message) {
+        QMessageBox box(QMessageBox::Critical, windowTitle(), message, QMessageBox::Ok);
+        KeepAboveOwner(&box, this);
+        box.exec();
+    };
+    resize(500, 100);
+    CreateButtons();
+    CreateMenu();
+    FormCreate();
+    Screen().MonitorsChanged = [this] { MonitorsChanged(); };
+    Screen().Reader().AskingUserChanged = [this] { DesktopQuestionChanged(); };
+}
+
+TScreenRuler::~TScreenRuler() {
+    Screen().MonitorsChanged = nullptr;
+    Screen().Reader().AskingUserChanged = nullptr;
+    if (ScreenRuler == this) ScreenRuler = nullptr;
+}
+
+void TScreenRuler::FormCreate() {
+    // Qt gives every top-level window an opacity of its own, so the window is ready for the
+    // transparency levels from the start.
+    AppDir = DirectoryOf(ProgramPath);
+    Calibration = CalibrateMonitor(Screen().PrimaryMonitor());
+    DecimalSeparator = Screen().DecimalSeparator().toStdString();
+    LoadCursors();
+    LoadOptions();
+    // The options put the ruler on its monitor; its scale is that monitor's from the first paint.
+    FollowMonitor();
+    FBandBitmap = QImage();
+}
+
+void TScreenRuler::LoadCursors() {
+    struct CursorResource {
+        int id;
+        const char* name;
+        QPoint hotSpot;
+    };
+    static const CursorResource cursors[] = {
+        {crHand, "hand", {5, 0}},
+        {crCloseHand, "closehand", {15, 15}},
+        {crOpenHand, "openhand", {15, 15}},
+        {crLeftStick, "leftstick", {28, 15}},
+        {crRightStick, "rightstick", {4, 15}},
+        {crTopStick, "topstick", {15, 28}},
+        {crBottomStick, "bottomstick", {15, 4}},
+    };
+    for (const CursorResource& c : cursors)
+        Cursors::Register(c.id, QStringLiteral(":/cursors/%1.xpm").arg(QLatin1String(c.name)),
+                          c.hotSpot);
+}
+
+void TScreenRuler::SetOrientation(Orientation value) {
+    FOrientation = value;
+    UpdateReadoutTemplates();
+    FBandRect = {};
+    FBandActive = false;
+    const QPoint p = Screen().CursorPos() - QPoint(Left(), Top());
+    const bool edge = IsEdgeCursor(CursorId());
+    switch (value) {
+    case Orientation::Horizontal: {
+        btnVertical->setVisible(true);
+        btnHorizontal->setVisible(false);
+        menuHorizontal->setChecked(true);
+        const int first = (100 - btnVertical->height()) / 2;
+        btnVertical->move(first, first);
+        QToolButton* row[] = {btnP2P, btnOptions, btnMini, btnClose};
+        for (int i = 0; i < 4; ++i)
+            row[i]->move(first + (i + 1) * btnVertical->width(), first);
+        FPreviousHeight = ClientHeight();
+        SetClientHeight(100);
+        SetClientWidth(FPreviousWidth);
+        FReadoutValue = edge ? p.x() : ClientWidth();
+        break;
+    }
+    case Orientation::Vertical: {
+        btnVertical->setVisible(false);
+        btnHorizontal->setVisible(true);
+        menuVertical->setChecked(true);
+        const int first = (100 - btnHorizontal->height()) / 2;
+        btnHorizontal->move(first, first);
+        QToolButton* column[] = {btnP2P, btnOptions, btnMini, btnClose};
+        for (int i = 0; i < 4; ++i)
+            column[i]->move(first, first + (i + 1) * btnHorizontal->height());
+        FPreviousWidth = ClientWidth();
+        SetClientHeight(FPreviousHeight);
+        SetClientWidth(100);
+        FReadoutValue = edge ? p.y() : ClientHeight();
+        break;
+    }
+    }
+}
+
+void TScreenRuler::btnHorizontalClick(int tag) {
+    if (tag == static_cast<int>(FOrientation)) return;
+    SetOrientation(static_cast<Orientation>(tag));
+    Repaint();
+}
+
+void TScreenRuler::menuVerticalClick(int tag) {
+    btnHorizontalClick(tag);
+}
+
+void TScreenRuler::menuResetPositionClick() {
+    if (FOrientation == Orientation::Horizontal) SetClientWidth(500);
+    if (FOrientation == Orientation::Vertical) SetClientHeight(350);
+    const TPoint place = CentredPlace(PrimaryMonitor(), ClientWidth(), ClientHeight(), 0);
+    SetTop(place.Y);
+    SetLeft(place.X);
+}
+
+MonitorArea TScreenRuler::PrimaryMonitor() const {
+    const MonitorInfo primary = Screen().PrimaryMonitor();
+    return {ToTRect(primary.geometry), ToTRect(primary.workArea)};
+}
+
+void TScreenRuler::DesktopQuestionChanged() {
+    // The desktop asks in a window of its own (which monitors to share): an always-on-top ruler
+    // would stand over it, so it steps down until the user has answered.
+    if (menuAlwaysontop->isChecked()) SetStayOnTop(this, !Screen().Reader().AskingUser());
+}
+
+void TScreenRuler::MonitorsChanged() {
+    const TPoint place =
+        PlaceOnMonitors(Left(), Top(), ClientWidth(), ClientHeight(), Screen().MonitorAreas());
+    if (place.X != Left()) SetLeft(place.X);
+    if (place.Y != Top()) SetTop(place.Y);
+}
+
+MonitorInfo TScreenRuler::WithCalibratedSize(MonitorInfo monitor) const {
+    DisplayMetrics& metrics = monitor.metrics;
+    const auto found = FMonitorSizes.find(MonitorCalibrationKey(
+        monitor.name.toStdString(), metrics.widthPixels, metrics.heightPixels));
+    if (found != FMonitorSizes.end() && found->second) {
+        metrics.widthMM = found->second->widthMM;
+        metrics.heightMM = found->second->heightMM;
+    }
+    return monitor;
+}
+
+void TScreenRuler::UseCalibrationOf(const MonitorInfo& monitor) {
+    // Only the millimetres change: inches and picas keep the logical pixels per inch.
+    const ScreenCalibration calibration = CalibrateMonitor(WithCalibratedSize(monitor));
+    if (calibration == Calibration) return;
+    Calibration = calibration;
+    UpdateReadoutTemplates();
+    Repaint();
+}
+
+void TScreenRuler::FollowMonitor() {
+    UseCalibrationOf(Screen().MonitorOf(geometry()));
+}
+
+void TScreenRuler::moveEvent(QMoveEvent* event) {
+    FormWindow::moveEvent(event);
+    FollowMonitor();
+}
+
+void TScreenRuler::resizeEvent(QResizeEvent* event) {
+    FormWindow::resizeEvent(event);
+    FollowMonitor();
+}
+
+void TScreenRuler::showEvent(QShowEvent* event) {
+    FormWindow::showEvent(event);
+    // Back from measuring on another monitor, or moved while hidden.
+    FollowMonitor();
+}
+
+HitResult TScreenRuler::HitTest(int x, int y) {
+    const HitResult zone = HitTestResizeZone(FOrientation, ClientWidth(), ClientHeight(), x, y);
+    if (zone != HitClient && FShowMagnifier && frmMagnifier) frmMagnifier->hide();
+    return zone;
+}
+
+void TScreenRuler::Sizing(TRect& proposed) {
+    const int length = ApplySizingRule(FOrientation, proposed, BoundsRect());
+    if (length >= 0 && !FBandActive) ShowReadout(Templates.LengthTemplate, length, true);
+}
+
+QSize TScreenRuler::MinimumResize() const {
+    return {MinimumHorizontalLength, MinimumVerticalLength};
+}
+
+void TScreenRuler::MouseLeave() {
+    if (!FBandActive && isVisible()) {
+        const int length = FOrientation == Orientation::Vertical ? ClientHeight() : ClientWidth();
+        ShowReadout(Templates.LengthTemplate, length, true);
+    }
+    if (isVisible() && frmMagnifier && frmMagnifier->isVisible()) frmMagnifier->hide();
+}
+
+void TScreenRuler::closeEvent(QCloseEvent* event) {
+    if (!closed_) {
+        closed_ = true;
+        FormClose();
+    }
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void TScreenRuler::FormClose() {
+    hide();
+    // A failed save has already told the user; the program ends all the same, never staying
+    // behind with its window hidden.
+    SaveOptions();
+    FBandBitmap = QImage();
+    delete frmMagnifier;
+    frmMagnifier = nullptr;
+}
+
+void CreateProgramWindows(ScreenServices& screen, const QString& programPath) {
+    frmMagnifier = new TfrmMagnifier(screen);
+    frmMagnifier->OverlayVisible = [] { return frmFullScreen && frmFullScreen->isVisible(); };
+    // The program's title is the ruler's window title, its task-bar entry. It is not set as Qt's
+    // display name, which Qt would append to every title on X11: the About box and the colour
+    // dialog carry their own titles alone.
+    ScreenRuler = new TScreenRuler(screen, programPath);
+    frmFullScreen = new TfrmFullScreen(screen);
+    // The copy commands work during point to point as on the ruler.
+    frmFullScreen->addAction(ScreenRuler->menuCopyReading);
+    frmFullScreen->addAction(ScreenRuler->menuCopyColour);
+}
+
+void DestroyProgramWindows() {
+    delete frmFullScreen;
+    frmFullScreen = nullptr;
+    delete ScreenRuler;
+    ScreenRuler = nullptr;
+    delete frmMagnifier;
+    frmMagnifier = nullptr;
+    Cursors::SetProgramCursor(crDefault);
+}
