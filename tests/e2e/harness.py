@@ -33,6 +33,7 @@ MENU_DOWNS = {"Always on Top": 8, "Customize Color": 9, "About": 15}
 
 # The sessions: the X server's screen, and a background colour that nothing of the program draws.
 SCREEN_W, SCREEN_H = 1024, 768
+LEFT, TOP = 262, 134  # where a first start puts the ruler on that screen
 BACKGROUND = (0x33, 0x66, 0x99)
 WHITE, BLACK = (255, 255, 255), (0, 0, 0)
 RED = (255, 0, 0)

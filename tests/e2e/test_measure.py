@@ -5,10 +5,9 @@ import os
 
 import clipboard
 import harness
-from harness import (BACKGROUND, BLACK, P2P_BUTTON, RED, SCREEN_H, SCREEN_W, expect, not_xor,
-                     poll)
+from harness import (BACKGROUND, BLACK, LEFT, P2P_BUTTON, RED, SCREEN_H, SCREEN_W, TOP, expect,
+                     not_xor, poll)
 
-LEFT, TOP = 262, 134  # where a first start puts the ruler on a 1024 x 768 screen
 EDGE = 600  # the root is black from this column on
 
 

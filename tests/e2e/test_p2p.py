@@ -3,9 +3,8 @@
 import time
 
 import harness
-from harness import BACKGROUND, P2P_BUTTON, RED, SCREEN_H, SCREEN_W, expect, not_xor, poll
-
-LEFT, TOP = 262, 134
+from harness import (BACKGROUND, LEFT, P2P_BUTTON, RED, SCREEN_H, SCREEN_W, TOP, expect, not_xor,
+                     poll)
 
 
 class PointToPoint(harness.RulerTest):

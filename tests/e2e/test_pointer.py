@@ -1,10 +1,9 @@
 """The pointer and the keys on the ruler: magnifier, measuring band, dragging, arrow keys."""
 
 import harness
-from harness import BACKGROUND, BLACK, RED, WHITE, expect, not_xor, poll
+from harness import BACKGROUND, BLACK, LEFT, RED, TOP, WHITE, expect, not_xor, poll
 
 BLUE, YELLOW = (0, 0, 255), (255, 255, 0)
-LEFT, TOP = 262, 134  # where a first start puts the ruler on a 1024 x 768 screen
 
 
 def pixel_scale_top(x, y):
