@@ -188,7 +188,7 @@ class Session:
     """What every session shares: its folder, the home of what runs in it; the processes it
     starts; their environment; the program's X windows and XTEST's pointer and keys."""
 
-    user = None  # a pwd entry: whom everything runs as, where that is not the tests' own user
+    user = None  # a pwd entry: whom what runs in the session runs as (None: the tests' own user)
     PROGRAM_ENV = {}  # what the program's environment adds in this kind of session
 
     def __init__(self, workdir):
