@@ -172,7 +172,7 @@ class InstallTest(harness.RulerTest):
         self.portable()
         target = os.path.join(self.home, "kept", "real.ini")
         os.mkdir(os.path.dirname(target))
-        harness.give_to(*self.user, os.path.dirname(target))
+        harness.give_to(self.user, os.path.dirname(target))
         os.symlink("../home/kept/real.ini", self.program.options_path)
         left = self.move_ruler_and_close()
         self.assertTrue(os.path.islink(self.program.options_path))
@@ -199,7 +199,7 @@ class InstallTest(harness.RulerTest):
         self.portable()
         with open(self.program.options_path, "wb") as f:
             f.write(b"[Options]\r\nLeft=300\r\n")
-        os.chown(self.program.options_path, *self.user)
+        harness.give_to(self.user, self.program.options_path)
         os.chmod(self.program.options_path, 0o640)
         inode = os.stat(self.program.options_path).st_ino
         os.chmod(self.programdir, 0o555)
