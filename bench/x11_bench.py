@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Benchmarks of the real executable on a real X server (Xvfb with openbox), each on an X server
-of its own that this script starts and ends:
+"""Benchmarks of the real executable on a real X server (Xvfb with openbox), each on an X session
+of its own, the end-to-end tests' (tests/e2e/harness.py), that this script starts and ends:
 
   startup  spawn to window mapped, the ruler against a minimal Qt Widgets program (and the same
            with one line of text), alternated, median of N runs each and their ratio; the CPU
@@ -17,6 +17,7 @@ Results go to stdout and, as JSON, to --out.
 """
 
 import argparse
+import contextlib
 import ctypes
 import ctypes.util
 import json
@@ -30,7 +31,9 @@ import sys
 import tempfile
 import time
 
-RULER_TITLE = "Tessery Screen Ruler"
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from harness import OPENBOX, P2P_BUTTON, TITLE, Desktop, Program, XSession  # noqa: E402
+
 MINIMAL_TITLE = "Minimal"
 WAIT_SECONDS = 15.0
 POLL_SECONDS = 0.002
@@ -120,7 +123,6 @@ class Watcher:
         self.root = xlib.XDefaultRootWindow(self.display)
         self.fd = xlib.XConnectionNumber(self.display)
         self.net_wm_name = xlib.XInternAtom(self.display, b"_NET_WM_NAME", 0)
-        self.wm_check = xlib.XInternAtom(self.display, b"_NET_SUPPORTING_WM_CHECK", 0)
         xlib.XSelectInput(self.display, self.root, SUBSTRUCTURE_NOTIFY_MASK)
         xlib.XFlush(self.display)
         self._event = ctypes.create_string_buffer(256)
@@ -220,10 +222,6 @@ class Watcher:
             while xlib.XPending(self.display):
                 xlib.XNextEvent(self.display, self._event)
 
-    def window_manager_running(self):
-        check = self.property(self.root, self.wm_check)
-        return check is not None and check[1] > 0
-
     def to_screen(self, window, x, y):
         sx, sy, child = ctypes.c_int(), ctypes.c_int(), ctypes.c_ulong()
         xlib.XTranslateCoordinates(self.display, window, self.root, x, y, ctypes.byref(sx),
@@ -241,78 +239,36 @@ class Watcher:
 
 
 # ---------------------------------------------------------------------------------------------
-# Processes: everything started here is remembered and ended by its own handle.
-
-started = []
+# Sessions
 
 
-def spawn(args, **kwargs):
-    process = subprocess.Popen(args, stdin=subprocess.DEVNULL, **kwargs)
-    started.append(process)
-    return process
-
-
-def end(process, grace=3.0):
-    if process.poll() is None:
-        process.terminate()
+@contextlib.contextmanager
+def x_session(width, height):
+    """The tests' X session (Xvfb with openbox) on a screen of this size, and a Watcher on it;
+    ended, its folder removed, on leaving."""
+    workdir = tempfile.mkdtemp(prefix="tessery-bench-")
+    session = XSession(workdir, desktop=Desktop("openbox", OPENBOX.wm, screen=(width, height)))
+    try:
+        session.start()
+        watcher = Watcher(session.display)
         try:
-            process.wait(grace)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
-    if process in started:
-        started.remove(process)
+            yield session, watcher
+        finally:
+            watcher.close()
+    finally:
+        session.stop()
+        shutil.rmtree(workdir, ignore_errors=True)
 
 
-def end_all():
-    for process in reversed(list(started)):
-        end(process)
-
-
-def on_signal(signum, _frame):
-    end_all()
-    sys.exit(128 + signum)
-
-
-class XServer:
-    """Xvfb with openbox on a display number that Xvfb picks itself."""
-
-    def __init__(self, width, height):
-        self.size = (width, height)
-        read_fd, write_fd = os.pipe()
-        self.xvfb = spawn(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-                           f"{width}x{height}x24", "-nolisten", "tcp", "-noreset"],
-                          pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
-                          stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        number = b""
-        deadline = time.monotonic() + WAIT_SECONDS
-        while not number.endswith(b"\n"):
-            ready, _, _ = select.select([read_fd], [], [], max(0.0, deadline - time.monotonic()))
-            chunk = os.read(read_fd, 16) if ready else b""
-            if not chunk:
-                os.close(read_fd)
-                raise RuntimeError("Xvfb did not start")
-            number += chunk
-        os.close(read_fd)
-        self.display = f":{number.decode().strip()}"
-        self.env = dict(os.environ, DISPLAY=self.display)
-        for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR",
-                     "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"):
-            self.env.pop(name, None)
-        self.watcher = Watcher(self.display)
-        self.openbox = spawn(["openbox", "--sm-disable"], env=self.env,
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + WAIT_SECONDS
-        while not self.watcher.window_manager_running():
-            if time.monotonic() > deadline or self.openbox.poll() is not None:
-                raise RuntimeError("openbox did not start")
-            time.sleep(0.01)
-
-    def close(self):
-        self.watcher.close()
-        end(self.openbox)
-        end(self.xvfb)
+@contextlib.contextmanager
+def program_in(session, executable, args=()):
+    """A fresh copy of a program in the session, not started yet; ended and removed on leaving."""
+    program = Program(session, executable=executable, args=args)
+    try:
+        yield program
+    finally:
+        program.end()
+        shutil.rmtree(program.directory, ignore_errors=True)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -339,43 +295,36 @@ def cpu_seconds(pid):
     return total / 1e9
 
 
-def time_to_map(server, command, title, settle):
-    """Spawns `command` (its program copied into a fresh directory of its own); returns (seconds
+def time_to_map(session, watcher, command, title, settle):
+    """Starts `command` (its program copied into a fresh directory of its own); returns (seconds
     to mapped, CPU seconds until then, VmHWM in kB `settle` seconds after)."""
-    program = command[0]
-    with tempfile.TemporaryDirectory(prefix="tessery-bench-") as work:
-        copy = os.path.join(work, os.path.basename(program))
-        shutil.copy2(program, copy)
+    with program_in(session, command[0], command[1:]) as program:
         os.sync()
         begin = time.perf_counter()
-        process = spawn([copy] + command[1:], env=server.env, cwd=work,
-                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            window, mapped_at = server.watcher.wait_for(lambda: server.watcher.find_titled(title))
-            if not window:
-                raise RuntimeError(f"{os.path.basename(program)} mapped no window '{title}'")
-            cpu = cpu_seconds(process.pid)
-            time.sleep(settle)
-            return mapped_at - begin, cpu, peak_memory_kb(process.pid)
-        finally:
-            end(process)
+        pid = program.start().pid
+        window, mapped_at = watcher.wait_for(lambda: watcher.find_titled(title))
+        if not window:
+            raise RuntimeError(f"{os.path.basename(command[0])} mapped no window '{title}'")
+        cpu = cpu_seconds(pid)
+        time.sleep(settle)
+        return mapped_at - begin, cpu, peak_memory_kb(pid)
 
 
-def bench_startup(server, ruler, minimal, runs):
+def bench_startup(session, watcher, ruler, minimal, runs):
     programs = {
-        "ruler": ([ruler], RULER_TITLE),
+        "ruler": ([ruler], TITLE),
         "minimal": ([minimal], MINIMAL_TITLE),
         "minimal_text": ([minimal, "--text"], MINIMAL_TITLE),
     }
     # One unmeasured start of each warms the file cache and the X server's caches.
     for command, title in programs.values():
-        time_to_map(server, command, title, 0.0)
+        time_to_map(session, watcher, command, title, 0.0)
     samples = {name: {"ms": [], "cpu_ms": [], "kb": []} for name in programs}
     failures = []
     for _ in range(runs):
         for name, (command, title) in programs.items():
             try:
-                seconds, cpu, peak = time_to_map(server, command, title, 0.5)
+                seconds, cpu, peak = time_to_map(session, watcher, command, title, 0.5)
             except RuntimeError as error:
                 failures.append(str(error))
                 continue
@@ -396,17 +345,12 @@ def bench_startup(server, ruler, minimal, runs):
     return result
 
 
-def bench_capture(server, screen_bench, out_json, min_time):
-    process = spawn([screen_bench, f"--benchmark_min_time={min_time}",
-                     "--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true",
-                     f"--benchmark_out={out_json}", "--benchmark_out_format=json"],
-                    env=server.env)
-    try:
-        code = process.wait(600)
-    finally:
-        end(process)
-    if code != 0:
-        raise RuntimeError(f"screen_bench failed with exit code {code}")
+def bench_capture(session, screen_bench, out_json, min_time):
+    """Medians of screen_bench in ms; `out_json` (an absolute path) gets its full report."""
+    print(session.run(screen_bench, f"--benchmark_min_time={min_time}",
+                      "--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true",
+                      f"--benchmark_out={out_json}", "--benchmark_out_format=json",
+                      timeout=600), flush=True)
     with open(out_json) as f:
         report = json.load(f)
     medians = {}
@@ -416,56 +360,49 @@ def bench_capture(server, screen_bench, out_json, min_time):
     return medians
 
 
-def p2p_once(server, ruler, rest):
+def p2p_once(session, watcher, ruler, rest):
     """One start of the ruler, one click on its Point to Point button after the pointer rested
     on it for `rest` seconds; seconds from the click to the overlay."""
-    watcher = server.watcher
-    width, height = server.size
-    with tempfile.TemporaryDirectory(prefix="tessery-bench-") as work:
-        copy = os.path.join(work, os.path.basename(ruler))
-        shutil.copy2(ruler, copy)
-        process = spawn([copy], env=server.env, cwd=work, stdout=subprocess.DEVNULL,
-                        stderr=subprocess.DEVNULL)
-        try:
-            window, _ = watcher.wait_for(lambda: watcher.find_titled(RULER_TITLE))
-            if not window:
-                raise RuntimeError("the ruler did not map")
-            time.sleep(0.5)  # first paint and focus settle
-            watcher.move_pointer(0, 0)
-            time.sleep(0.2)
-            x, y = watcher.to_screen(window, 70, 50)
-            watcher.move_pointer(x, y)
-            time.sleep(rest)
-            before = {w for w, a in watcher.viewable_windows()
-                      if a.width == width and a.height == height}
-            begin = time.perf_counter()
-            watcher.click()
-            overlay, mapped_at = watcher.wait_for(
-                lambda: watcher.find_sized(width, height, exclude=before))
-            if not overlay:
-                raise RuntimeError("no full-screen overlay after the click")
-            return mapped_at - begin
-        finally:
-            end(process)
+    width, height = session.desktop.screen
+    with program_in(session, ruler) as program:
+        program.start()
+        window, _ = watcher.wait_for(lambda: watcher.find_titled(TITLE))
+        if not window:
+            raise RuntimeError("the ruler did not map")
+        time.sleep(0.5)  # first paint and focus settle
+        watcher.move_pointer(0, 0)
+        time.sleep(0.2)
+        x, y = watcher.to_screen(window, *P2P_BUTTON)
+        watcher.move_pointer(x, y)
+        time.sleep(rest)
+        before = {w for w, a in watcher.viewable_windows()
+                  if a.width == width and a.height == height}
+        begin = time.perf_counter()
+        watcher.click()
+        overlay, mapped_at = watcher.wait_for(
+            lambda: watcher.find_sized(width, height, exclude=before))
+        if not overlay:
+            raise RuntimeError("no full-screen overlay after the click")
+        return mapped_at - begin
 
 
-def xwd_once(server):
+def xwd_once(session):
     """Seconds that `xwd -root` takes to read the whole screen over the X socket."""
     begin = time.perf_counter()
-    subprocess.run(["xwd", "-root", "-silent"], env=server.env, stdout=subprocess.DEVNULL,
+    subprocess.run(["xwd", "-root", "-silent"], env=session.env(), stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL, check=True)
     return time.perf_counter() - begin
 
 
-def bench_p2p(server, ruler, runs):
+def bench_p2p(session, watcher, ruler, runs):
     """A person's click, after the pointer rested on the button for 0.2 s, and a click at once."""
-    p2p_once(server, ruler, 0.2)  # warms the caches, unmeasured
-    xwd_once(server)
+    p2p_once(session, watcher, ruler, 0.2)  # warms the caches, unmeasured
+    xwd_once(session)
     times, at_once, xwd_times = [], [], []
     for _ in range(runs):
-        times.append(p2p_once(server, ruler, 0.2))
-        at_once.append(p2p_once(server, ruler, 0.0))
-        xwd_times.append(xwd_once(server))
+        times.append(p2p_once(session, watcher, ruler, 0.2))
+        at_once.append(p2p_once(session, watcher, ruler, 0.0))
+        xwd_times.append(xwd_once(session))
     median = statistics.median(times)
     xwd_median = statistics.median(xwd_times)
     return {"runs": runs, "median_ms": median * 1000,
@@ -495,44 +432,35 @@ def main():
     for path in (ruler, minimal, screen_bench):
         if not os.access(path, os.X_OK):
             sys.exit(f"missing {path}: build the benchmarks first")
-    for tool in ("Xvfb", "openbox", "xwd"):
+    for tool in ("Xvfb", "openbox", "xwd", "xsetroot", "xprop"):
         if not shutil.which(tool):
             sys.exit(f"missing {tool}: run scripts/setup.sh")
 
-    signal.signal(signal.SIGTERM, on_signal)
-    signal.signal(signal.SIGINT, on_signal)
+    # A signal ends the script through its finally clauses, which end the sessions.
+    for number in (signal.SIGTERM, signal.SIGINT):
+        signal.signal(number, lambda signum, _frame: sys.exit(128 + signum))
     results = {}
-    try:
-        if not args.only_p2p:
-            server = XServer(1920, 1080)
-            try:
-                print(f"startup: {args.runs} runs each on {server.display} (1920x1080)",
-                      flush=True)
-                results["startup"] = bench_startup(server, ruler, minimal, args.runs)
-                startup = results["startup"]
-                print(f"ruler {startup['ruler_ms']:.1f} ms, minimal {startup['minimal_ms']:.1f} "
-                      f"ms, minimal with text {startup['minimal_text_ms']:.1f} ms (medians); "
-                      f"ruler VmHWM {startup['ruler_vmhwm_mb']:.1f} MB", flush=True)
-                print("capture: screen_bench", flush=True)
-                results["capture_ms"] = bench_capture(
-                    server, screen_bench, os.path.splitext(args.out)[0] + "-screen.json",
-                    args.min_time)
-            finally:
-                server.close()
-        server = XServer(3840, 2160)
-        try:
-            print(f"p2p: {args.p2p_runs} runs on {server.display} (3840x2160)", flush=True)
-            results["p2p"] = bench_p2p(server, ruler, args.p2p_runs)
-            p2p = results["p2p"]
-            print(f"click to overlay mapped: {p2p['median_ms']:.0f} ms, xwd -root: "
-                  f"{p2p['xwd_median_ms']:.0f} ms (medians); ratio {p2p['ratio_to_xwd']:.2f}; "
-                  f"clicked at once: {p2p['at_once_median_ms']:.0f} ms, "
-                  f"ratio {p2p['at_once_ratio_to_xwd']:.2f}",
-                  flush=True)
-        finally:
-            server.close()
-    finally:
-        end_all()
+    if not args.only_p2p:
+        with x_session(1920, 1080) as (session, watcher):
+            print(f"startup: {args.runs} runs each on {session.display} (1920x1080)", flush=True)
+            results["startup"] = bench_startup(session, watcher, ruler, minimal, args.runs)
+            startup = results["startup"]
+            print(f"ruler {startup['ruler_ms']:.1f} ms, minimal {startup['minimal_ms']:.1f} "
+                  f"ms, minimal with text {startup['minimal_text_ms']:.1f} ms (medians); "
+                  f"ruler VmHWM {startup['ruler_vmhwm_mb']:.1f} MB", flush=True)
+            print("capture: screen_bench", flush=True)
+            results["capture_ms"] = bench_capture(
+                session, screen_bench,
+                os.path.abspath(os.path.splitext(args.out)[0] + "-screen.json"), args.min_time)
+    with x_session(3840, 2160) as (session, watcher):
+        print(f"p2p: {args.p2p_runs} runs on {session.display} (3840x2160)", flush=True)
+        results["p2p"] = bench_p2p(session, watcher, ruler, args.p2p_runs)
+        p2p = results["p2p"]
+        print(f"click to overlay mapped: {p2p['median_ms']:.0f} ms, xwd -root: "
+              f"{p2p['xwd_median_ms']:.0f} ms (medians); ratio {p2p['ratio_to_xwd']:.2f}; "
+              f"clicked at once: {p2p['at_once_median_ms']:.0f} ms, "
+              f"ratio {p2p['at_once_ratio_to_xwd']:.2f}",
+              flush=True)
     with open(args.out, "w") as f:
         json.dump(results, f, indent=1)
 

@@ -16,7 +16,7 @@ import tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 import harness  # noqa: E402
-from harness import SCREEN_H, SCREEN_W, poll  # noqa: E402
+from harness import MAGNIFIER_SIZE, P2P_BUTTON, SCREEN_H, SCREEN_W, poll  # noqa: E402
 
 MARGIN = 12
 
@@ -48,7 +48,7 @@ class Shots:
         return r.x + cx, r.y + cy
 
     def magnifier(self):
-        return self.x.find_window(206, 300, exclude=(self.ruler,))
+        return self.x.find_window(*MAGNIFIER_SIZE, exclude=(self.ruler,))
 
     def settle(self):
         """Two screenshots in a row that agree: nothing is still being drawn."""
@@ -62,7 +62,8 @@ class Shots:
         poll(same, "the screen to settle", interval=0.2)
 
     def run(self):
-        self.ruler = self.program.start()
+        self.program.start()
+        self.ruler, _ = self.program.ruler()
         poll(lambda: (lambda r: r and r.viewable)(self.ruler_rect()), "the ruler")
         self.x.move(SCREEN_W - 2, SCREEN_H - 2)
         self.settle()
@@ -84,15 +85,15 @@ class Shots:
         # The menu, opened on the body.
         self.x.move(*self.at(300, 50))
         self.x.xdotool("click", 3)
-        menu = poll(lambda: [w for w in self.x.program_windows() if w != self.ruler],
+        menu = poll(lambda: [w for w in self.x.windows() if w != self.ruler],
                     "the menu")[0]
         self.settle()
         self.save("menu.png", bounding([self.ruler_rect(), self.x.geometry(menu)]))
         self.x.key("Escape")
-        poll(lambda: menu not in self.x.program_windows(), "the menu to close")
+        poll(lambda: menu not in self.x.windows(), "the menu to close")
 
         # Point to point: the button, then a drag held at its end.
-        self.x.click(*self.at(70, 50))
+        self.x.click(*self.at(*P2P_BUTTON))
         poll(lambda: self.x.find_window(SCREEN_W, SCREEN_H), "the overlay")
         self.x.drag((260, 60), (470, 200), release=False)
         magnifier = poll(self.magnifier, "the magnifier")

@@ -42,10 +42,5 @@ if ((${#missing[@]})); then
         --no-install-recommends "${missing[@]}"
 fi
 
-# The end-to-end tests run the program as an ordinary user; run as root, they use this account.
-if [ "$(id -u)" -eq 0 ] && ! id tessery-e2e >/dev/null 2>&1; then
-    useradd --system --no-create-home --shell /usr/sbin/nologin tessery-e2e || id tessery-e2e
-fi
-
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build

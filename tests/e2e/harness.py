@@ -1,10 +1,12 @@
-"""End-to-end harness: the real ruler executable on its own X server.
+"""End-to-end harness: the real ruler executable in a desktop session of its own.
 
-Each test gets a fresh Xvfb (a free display number chosen by the server), a plain solid root,
-a desktop (openbox unless told: window manager, panels, monitors; see Desktop), and a copy of the
-executable in a fresh temporary directory, so that the options file beside it starts out absent.
-Everything started here is ended again, also when a test fails. Waiting is always a bounded poll
-on something X reports.
+Every session derives from Session: Xvfb with a window manager here (XSession), the headless
+Wayland sessions in wayland.py. A session owns a folder (the home of what runs in it) and the
+processes it starts, gives their environment, and reads the program's X windows and drives the
+pointer and keys through XTEST, on the X server or through XWayland. Program is the running
+ruler: a copy of the executable in a fresh directory, so that the options file beside it starts
+out absent. Everything started here is ended again, also when a test fails. Waiting is always a
+bounded poll on something the session reports.
 """
 
 import os
@@ -17,16 +19,28 @@ import sys
 import tempfile
 import time
 import unittest
+from typing import NamedTuple
 
 PROGRAM = None  # path of the built executable, from the command line
+
+# What the program shows.
 TITLE = "Tessery Screen Ruler"
 WM_CLASS = "tessery-ruler"
-SCREEN_W, SCREEN_H = 1024, 768
-ROOT_RGB = (0x33, 0x66, 0x99)  # a root colour that nothing of the program draws
-WHITE, BLACK = (255, 255, 255), (0, 0, 0)
-RED = (255, 0, 0)
+MAGNIFIER_SIZE = (206, 300)
+P2P_BUTTON = (70, 50)  # the Point to Point button, as a client point of a horizontal ruler
 # Down presses from the top of the popup menu to an item (separators are skipped).
 MENU_DOWNS = {"Always on Top": 8, "Customize Color": 9, "About": 15}
+
+# The sessions: the X server's screen, and a background colour that nothing of the program draws.
+SCREEN_W, SCREEN_H = 1024, 768
+LEFT, TOP = 262, 134  # where a first start puts the ruler on that screen
+BACKGROUND = (0x33, 0x66, 0x99)
+WHITE, BLACK = (255, 255, 255), (0, 0, 0)
+RED = (255, 0, 0)
+
+# Run as root, the tests run what must meet an ordinary user's permissions as this account.
+ACCOUNT = "tessery-e2e"
+
 # Generous bounds: the machine may be busy with builds; a poll ends as soon as its condition holds.
 TIMEOUT = 20.0
 
@@ -88,9 +102,18 @@ class Image:
         return tuple(self.pixels[i:i + 3])
 
 
-class Rect:
-    def __init__(self, x, y, w, h, viewable):
-        self.x, self.y, self.w, self.h, self.viewable = x, y, w, h, viewable
+class Rect(NamedTuple):
+    """A window's place and size, and whether it is viewable."""
+
+    x: int
+    y: int
+    w: int
+    h: int
+    viewable: bool
+
+    @property
+    def place(self):
+        return self.x, self.y, self.w, self.h
 
     def __repr__(self):
         return f"{self.w}x{self.h}+{self.x}+{self.y}{'' if self.viewable else ' (unmapped)'}"
@@ -136,183 +159,202 @@ class Desktop:
 OPENBOX = Desktop("openbox", ["openbox", "--sm-disable"])
 
 
-class XSession:
-    """Xvfb with a desktop (openbox unless told) on a display number of its own."""
+def account():
+    """Whom the tests run what must meet an ordinary user's permissions as: the user running the
+    tests or, run as root (CI), the account ACCOUNT, made here on first use. Its home and shell
+    are an ordinary user's, so that a desktop session that looks its user up finds both."""
+    if os.geteuid() != 0:
+        return pwd.getpwuid(os.geteuid())
+    try:
+        return pwd.getpwnam(ACCOUNT)
+    except KeyError:
+        pass
+    made = subprocess.run(["useradd", "--system", "--create-home", "--shell", "/bin/sh", ACCOUNT],
+                          capture_output=True, text=True, timeout=TIMEOUT)
+    try:
+        return pwd.getpwnam(ACCOUNT)  # made here or by a test running alongside
+    except KeyError:
+        raise AssertionError(f"cannot make the account {ACCOUNT}: {made.stderr.strip()}") from None
 
-    def __init__(self, workdir, xft_dpi=None, desktop=OPENBOX):
+
+def give_to(user, *paths):
+    """Hands files to `user` (a pwd entry) where they are not its own yet."""
+    for path in paths:
+        if os.stat(path).st_uid != user.pw_uid:
+            os.chown(path, user.pw_uid, user.pw_gid)
+
+
+class Session:
+    """What every session shares: its folder, the home of what runs in it; the processes it
+    starts; their environment; the program's X windows and XTEST's pointer and keys."""
+
+    user = None  # a pwd entry: whom what runs in the session runs as (None: the tests' own user)
+    PROGRAM_ENV = {}  # what the program's environment adds in this kind of session
+
+    def __init__(self, workdir):
         self.workdir = workdir
-        self.xft_dpi = xft_dpi
-        self.desktop = desktop
+        self.runtime = workdir  # XDG_RUNTIME_DIR
         self.processes = []
         self.display = None
+        self.xauthority = None
+        self.wayland_display = None
 
-    def env(self):
-        env = dict(os.environ)
-        for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XAUTHORITY", "QT_SCALE_FACTOR",
-                     "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"):
-            env.pop(name, None)
-        env.update(DISPLAY=self.display, HOME=self.workdir, XDG_RUNTIME_DIR=self.workdir,
+    # --- what runs in the session ----------------------------------------------------------
+
+    def inherited_env(self):
+        """What the environment starts from."""
+        return {"PATH": os.environ.get("PATH", "/usr/bin:/bin")}
+
+    def addresses(self):
+        """Where what runs in the session finds its servers; None for those it has not."""
+        return {"DISPLAY": self.display, "XAUTHORITY": self.xauthority,
+                "WAYLAND_DISPLAY": self.wayland_display}
+
+    def env(self, **extra):
+        """The environment of what runs in the session; `extra` adds to it or, with None
+        values, removes from it."""
+        env = self.inherited_env()
+        env.update(HOME=self.workdir, XDG_RUNTIME_DIR=self.runtime, LC_ALL="C.UTF-8",
                    XDG_CONFIG_HOME=os.path.join(self.workdir, "config"),
-                   XDG_CACHE_HOME=os.path.join(self.workdir, "cache"), LC_ALL="C.UTF-8")
+                   XDG_CACHE_HOME=os.path.join(self.workdir, "cache"))
+        env.update((name, value) for name, value in self.addresses().items() if value)
+        for name, value in extra.items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
         return env
 
-    def spawn(self, args, log, **kwargs):
-        out = open(os.path.join(self.workdir, log), "wb")
-        try:
-            # A process group of its own, so that stop() also ends what it started.
-            process = subprocess.Popen(args, stdout=out, stderr=subprocess.STDOUT,
-                                       stdin=subprocess.DEVNULL, start_new_session=True,
-                                       **kwargs)
-        finally:
-            out.close()
+    def command(self, args, env):
+        """The command line and the environment that run `args` with `env` in the session."""
+        return [str(a) for a in args], env
+
+    def own(self, *paths):
+        """Hands files to the session's user, where it is not the tests' own."""
+        if self.user:
+            give_to(self.user, *paths)
+
+    def spawn(self, args, log, env=None, cwd=None, **popen):
+        """Starts a process whose output goes to the file `log` in the session's folder, in a
+        process group of its own, so that end() also ends what it started."""
+        argv, env = self.command(args, env or self.env())
+        with open(os.path.join(self.workdir, log), "wb") as out:
+            process = subprocess.Popen(argv, env=env, stdout=out, stderr=subprocess.STDOUT,
+                                       stdin=subprocess.DEVNULL, cwd=cwd or self.workdir,
+                                       start_new_session=True, **popen)
         self.processes.append(process)
         return process
 
-    def start(self):
-        read_end, write_end = os.pipe()
-        try:
-            width, height = self.desktop.screen
-            self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                        f"{width}x{height}x24", "-dpi", str(self.desktop.dpi), "-nolisten",
-                        "tcp", "-noreset"], "xvfb.log", pass_fds=(write_end,))
-            os.close(write_end)
-            write_end = None
-            number = b""
-            deadline = time.monotonic() + TIMEOUT
-            while not number.endswith(b"\n"):
-                left = deadline - time.monotonic()
-                if left <= 0 or not select.select([read_end], [], [], left)[0]:
-                    raise AssertionError("Xvfb reported no display number")
-                chunk = os.read(read_end, 16)
-                if not chunk:
-                    raise AssertionError("Xvfb ended without a display: " + self.log("xvfb.log"))
-                number += chunk
-        finally:
-            os.close(read_end)
-            if write_end is not None:
-                os.close(write_end)
-        self.display = ":" + number.decode().strip()
-        self.run("xsetroot", "-solid", "#%02x%02x%02x" % ROOT_RGB)
-        if self.xft_dpi:
-            self.run("xrdb", "-merge", input=f"Xft.dpi: {self.xft_dpi}\n")
-        self.start_desktop()
-
-    def start_desktop(self):
-        desktop = self.desktop
-        if desktop.layout:
-            for i, monitor in enumerate(desktop.monitors):
-                # The first monitor takes the output, the others are monitors of no output.
-                self.run(*monitor.xrandr("screen" if i == 0 else "none"))
-            if desktop.monitors[0].primary:
-                self.run("xrandr", "--output", "screen", "--primary")
-        for path, text in desktop.files.items():
-            full = os.path.join(self.workdir, path)
-            os.makedirs(os.path.dirname(full), exist_ok=True)
-            with open(full, "w") as f:
-                f.write(text)
-        env = self.env()
-        env.update(desktop.env)
-        self.spawn([arg.replace("{home}", self.workdir) for arg in desktop.wm], "wm.log", env=env)
-        poll(lambda: "window id #" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK",
-                                                check=False),
-             f"{desktop.name} to manage the screen", details=lambda: "; " + self.log("wm.log"))
-        if desktop.panel:
-            full = [0, 0, *desktop.screen]
-            poll(lambda: self.work_area() not in (None, full), f"the panel of {desktop.name}",
-                 details=lambda: f"; work area {self.work_area()}; " + self.log("wm.log"))
-
-    def work_area(self):
-        """The first desktop's work area as [x, y, w, h], or None when none is set."""
-        out = self.run("xprop", "-root", "_NET_WORKAREA", check=False)
-        if "=" not in out:
-            return None
-        return [int(v) for v in out.split("=", 1)[1].split(",")[:4]]
-
-    def supports(self, atom):
-        """Whether the window manager lists the atom in _NET_SUPPORTED."""
-        return atom in self.run("xprop", "-root", "_NET_SUPPORTED", check=False)
-
-    def stop(self):
-        for process in reversed(self.processes):
-            try:
-                os.killpg(process.pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
-            try:
-                process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                os.killpg(process.pid, signal.SIGKILL)
-                process.wait()
-        self.processes.clear()
+    def run(self, *args, input=None, check=True, binary=False, env=None, timeout=TIMEOUT):
+        """Runs a command to its end; its output, as text unless `binary`."""
+        argv, env = self.command(args, env or self.env())
+        result = subprocess.run(argv, env=env, capture_output=True, timeout=timeout,
+                                input=input.encode() if isinstance(input, str) else input,
+                                cwd=self.workdir)
+        if check and result.returncode != 0:
+            raise AssertionError(f"{' '.join(str(a) for a in args)} failed: "
+                                 f"{result.stderr.decode(errors='replace').strip()}")
+        return result.stdout if binary else result.stdout.decode()
 
     def log(self, name):
         return read_log(self.workdir, name)
 
-    def run(self, *args, input=None, check=True):
-        result = subprocess.run(args, env=self.env(), input=input, capture_output=True,
-                                text=True, timeout=TIMEOUT)
-        if check and result.returncode != 0:
-            raise AssertionError(f"{' '.join(args)} failed: {result.stderr.strip()}")
-        return result.stdout
+    def end(self, process, timeout=10):
+        """Ends a process started here and the whole of its group, until the last of them has
+        gone (a desktop's compositor still writes its settings as it ends): SIGTERM, then SIGKILL
+        for what is left after `timeout` seconds. Whether SIGTERM was enough."""
+        ended = True
+        try:
+            os.killpg(process.pid, signal.SIGTERM)
+            poll(lambda: not self.group_alive(process), "the process group to end",
+                 timeout=timeout)
+        except ProcessLookupError:
+            pass
+        except AssertionError:
+            ended = False
+            try:
+                os.killpg(process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        process.wait()
+        if process in self.processes:
+            self.processes.remove(process)
+        return ended
 
-    # --- windows -------------------------------------------------------------------------
+    @staticmethod
+    def group_alive(process):
+        process.poll()  # reaps the leader once it has ended
+        try:
+            os.killpg(process.pid, 0)
+            return True
+        except ProcessLookupError:
+            return False
 
-    def program_windows(self):
-        """Ids of the program's viewable top-level windows."""
-        out = self.run("xdotool", "search", "--onlyvisible", "--class", f"^{WM_CLASS}$",
-                       check=False)
-        return [int(line) for line in out.split()]
+    def stop(self):
+        """Ends everything the session started, the last started first."""
+        for process in reversed(list(self.processes)):
+            self.end(process)
+
+    def describe(self):
+        """What a failure message tells of the session."""
+        lines = [f"  {window}: {self.geometry(window)}" for window in self.windows()]
+        return "program windows:\n" + "\n".join(lines)
+
+    # --- X windows ---------------------------------------------------------------------------
+
+    def windows(self, title=None):
+        """Ids of the viewable top-level windows with this title, or else of the program's."""
+        args = ["xdotool", "search", "--onlyvisible"]
+        args += ["--name", f"^{title}$"] if title else ["--class", f"^{WM_CLASS}$"]
+        return [int(w) for w in self.run(*args, check=False).split()]
 
     def geometry(self, window):
-        """The window's place, size and map state, or None when it no longer exists."""
-        result = subprocess.run(["xwininfo", "-id", str(window)], env=self.env(),
-                                capture_output=True, text=True, timeout=TIMEOUT)
-        if result.returncode != 0:
-            return None
+        """The window's Rect, or None when it no longer exists."""
         info = {}
-        for line in result.stdout.splitlines():
+        for line in self.run("xwininfo", "-id", window, check=False).splitlines():
             key, _, value = line.strip().partition(":")
             info[key] = value.strip()
+        if "Map State" not in info:
+            return None
         return Rect(int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]),
                     int(info["Width"]), int(info["Height"]), info["Map State"] == "IsViewable")
 
-    def find_window(self, w, h, exclude=()):
-        """A viewable program window of the given size, or None."""
-        for window in self.program_windows():
+    def window_of_size(self, w, h, exclude=()):
+        """A viewable program window of the given size and its Rect, or None."""
+        for window in self.windows():
             if window in exclude:
                 continue
             rect = self.geometry(window)
             if rect and rect.viewable and (rect.w, rect.h) == (w, h):
-                return window
+                return window, rect
         return None
 
-    def prop(self, window, name):
-        return self.run("xprop", "-id", str(window), name, check=False).strip()
+    def find_window(self, w, h, exclude=()):
+        """A viewable program window of the given size, or None."""
+        found = self.window_of_size(w, h, exclude)
+        return found[0] if found else None
 
-    def tree(self):
-        lines = []
-        for window in self.program_windows():
-            lines.append(f"  {window}: {self.geometry(window)}")
-        return "\nprogram windows:\n" + "\n".join(lines)
+    def prop(self, window, name):
+        return self.run("xprop", "-id", window, name, check=False).strip()
 
     def watch_events(self, window):
         """Starts recording the window's structure events (map, unmap, destroy, ...)."""
         log = f"xev-{window}-{len(self.processes)}.log"
-        self.spawn(["stdbuf", "-oL", "xev", "-id", str(window), "-event", "structure",
-                    "-event", "property"], log, env=self.env())
+        self.spawn(["stdbuf", "-oL", "xev", "-id", window, "-event", "structure",
+                    "-event", "property"], log)
 
         # A property change of our own shows when the recorder has started listening.
         def listening():
-            self.run("xprop", "-id", str(window), "-f", "TESSERY_E2E_MARK", "8s", "-set",
+            self.run("xprop", "-id", window, "-f", "TESSERY_E2E_MARK", "8s", "-set",
                      "TESSERY_E2E_MARK", "listening")
             return "PropertyNotify" in self.log(log)
         poll(listening, "the event recorder to listen", interval=0.2)
         return lambda: self.log(log)
 
-    # --- input ---------------------------------------------------------------------------
+    # --- input through XTEST -------------------------------------------------------------
 
     def xdotool(self, *args):
-        self.run("xdotool", *[str(a) for a in args])
+        self.run("xdotool", *args)
 
     def move(self, x, y):
         self.xdotool("mousemove", x, y)
@@ -350,96 +392,219 @@ class XSession:
 
     # --- pixels --------------------------------------------------------------------------
 
+    def picture(self, window="root"):
+        """What an X window shows, as the X server has it."""
+        return Image(self.run("import", "-window", window, "-depth", "8", "ppm:-",
+                              binary=True))
+
     def screenshot(self):
-        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
-                              env=self.env(), capture_output=True, timeout=TIMEOUT,
-                              check=True).stdout
-        return Image(data)
+        return self.picture()
 
 
-ORDINARY_USER = "tessery-e2e"
+class XSession(Session):
+    """Xvfb with a desktop (openbox unless told) on a display number of its own."""
+
+    PROGRAM_ENV = {"QT_QPA_PLATFORM": "xcb"}
+
+    def __init__(self, workdir, xft_dpi=None, desktop=OPENBOX):
+        super().__init__(workdir)
+        self.xft_dpi = xft_dpi
+        self.desktop = desktop
+
+    def inherited_env(self):
+        env = dict(os.environ)
+        for name in ("DISPLAY", "QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XAUTHORITY",
+                     "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"):
+            env.pop(name, None)
+        return env
+
+    def start(self):
+        read_end, write_end = os.pipe()
+        try:
+            width, height = self.desktop.screen
+            self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                        f"{width}x{height}x24", "-dpi", str(self.desktop.dpi), "-nolisten",
+                        "tcp", "-noreset"], "xvfb.log", pass_fds=(write_end,))
+            os.close(write_end)
+            write_end = None
+            number = b""
+            deadline = time.monotonic() + TIMEOUT
+            while not number.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                if left <= 0 or not select.select([read_end], [], [], left)[0]:
+                    raise AssertionError("Xvfb reported no display number")
+                chunk = os.read(read_end, 16)
+                if not chunk:
+                    raise AssertionError("Xvfb ended without a display: " + self.log("xvfb.log"))
+                number += chunk
+        finally:
+            os.close(read_end)
+            if write_end is not None:
+                os.close(write_end)
+        self.display = ":" + number.decode().strip()
+        self.run("xsetroot", "-solid", "#%02x%02x%02x" % BACKGROUND)
+        if self.xft_dpi:
+            self.run("xrdb", "-merge", input=f"Xft.dpi: {self.xft_dpi}\n")
+        self.start_desktop()
+
+    def start_desktop(self):
+        desktop = self.desktop
+        if desktop.layout:
+            for i, monitor in enumerate(desktop.monitors):
+                # The first monitor takes the output, the others are monitors of no output.
+                self.run(*monitor.xrandr("screen" if i == 0 else "none"))
+            if desktop.monitors[0].primary:
+                self.run("xrandr", "--output", "screen", "--primary")
+        for path, text in desktop.files.items():
+            full = os.path.join(self.workdir, path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "w") as f:
+                f.write(text)
+        self.spawn([arg.replace("{home}", self.workdir) for arg in desktop.wm], "wm.log",
+                   env=self.env(**desktop.env))
+        poll(lambda: "window id #" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK",
+                                                check=False),
+             f"{desktop.name} to manage the screen", details=lambda: "; " + self.log("wm.log"))
+        if desktop.panel:
+            full = [0, 0, *desktop.screen]
+            poll(lambda: self.work_area() not in (None, full), f"the panel of {desktop.name}",
+                 details=lambda: f"; work area {self.work_area()}; " + self.log("wm.log"))
+
+    def work_area(self):
+        """The first desktop's work area as [x, y, w, h], or None when none is set."""
+        out = self.run("xprop", "-root", "_NET_WORKAREA", check=False)
+        if "=" not in out:
+            return None
+        return [int(v) for v in out.split("=", 1)[1].split(",")[:4]]
+
+    def supports(self, atom):
+        """Whether the window manager lists the atom in _NET_SUPPORTED."""
+        return atom in self.run("xprop", "-root", "_NET_SUPPORTED", check=False)
 
 
-def ordinary_user():
-    """The (uid, gid) a program runs as to meet the permissions a user meets.
-
-    Tests run by an ordinary user run as that user. Run as root (CI), they use an account of
-    their own, made here when the set-up script has not made it yet.
-    """
-    if os.geteuid() != 0:
-        return os.getuid(), os.getgid()
-    try:
-        entry = pwd.getpwnam(ORDINARY_USER)
-    except KeyError:
-        subprocess.run(["useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin",
-                        ORDINARY_USER], capture_output=True)
-        entry = pwd.getpwnam(ORDINARY_USER)  # made here or by a test running alongside
-    return entry.pw_uid, entry.pw_gid
-
-
-def give_to(uid, gid, *paths):
-    """Hands folders to the user a program runs as (a no-op for one's own)."""
-    for path in paths:
-        if os.stat(path).st_uid != uid:
-            os.chown(path, uid, gid)
+def start_session(session_class, add_cleanup, **options):
+    """A started session of `session_class` in a folder of its own; `add_cleanup` (a test's or a
+    test class's) stops it and removes the folder."""
+    if not PROGRAM:
+        raise AssertionError("no executable given")
+    workdir = tempfile.mkdtemp(prefix=f"tessery-{session_class.__name__.lower()}-")
+    add_cleanup(shutil.rmtree, workdir, ignore_errors=True)
+    session = session_class(workdir, **options)
+    add_cleanup(session.stop)
+    session.start()
+    return session
 
 
 class Program:
-    """A copy of the executable, alone in a fresh directory, started on a session.
+    """The running ruler, or with `executable` another program: a copy alone in a directory of
+    its own (a fresh one in the session's folder unless given), started in a session.
 
-    With `installed`, the program at that path is started where it is instead of a copy. With
-    `user` (uid, gid), it runs as that user. `env` adds to or, with None values, removes from the
-    session's environment.
+    `options` is written as the options file first. With `installed`, the program at that path
+    is started where it is instead of a copy. With `user` (a pwd entry) it runs as that user; in
+    a session that runs everything as a user of its own it is that user's anyway. `env`, and the
+    arguments of start(), add to or, with None values, remove from the session's environment.
     """
 
-    def __init__(self, session, directory, installed=None, user=None, env=None):
+    def __init__(self, session, directory=None, installed=None, user=None, env=None,
+                 options=None, executable=None, args=()):
         self.session = session
-        self.directory = directory
+        self.directory = directory or tempfile.mkdtemp(prefix="program-", dir=session.workdir)
+        # One log for each program directory of a session.
+        self.log_name = os.path.basename(self.directory) + ".log"
         if installed:
             self.path = installed
         else:
-            self.path = os.path.join(directory, os.path.basename(PROGRAM))
+            executable = executable or PROGRAM
+            self.path = os.path.join(self.directory, os.path.basename(executable))
             if not os.path.exists(self.path):
-                shutil.copy2(PROGRAM, self.path)
+                shutil.copy2(executable, self.path)
+        if options is not None:
+            with open(self.options_path, "w") as f:
+                f.write(options)
+        session.own(self.directory,
+                    *(os.path.join(self.directory, name) for name in os.listdir(self.directory)))
         self.user = user
-        self.extra_env = env or {}
+        self.extra_env = env if env is not None else {}
+        self.args = list(args)
         self.process = None
 
     @property
     def options_path(self):
         return os.path.join(self.directory, "Options.ini")
 
-    def start(self):
-        """Starts the program and returns the id of its ruler window once it is viewable."""
-        env = self.session.env()
-        env["QT_QPA_PLATFORM"] = "xcb"
-        for name, value in self.extra_env.items():
-            if value is None:
-                env.pop(name, None)
-            else:
-                env[name] = value
+    def start(self, **env):
+        """Starts the program; returns its process."""
         as_user = {}
-        if self.user and self.user[0] != os.geteuid():
-            as_user = dict(user=self.user[0], group=self.user[1], extra_groups=[])
-        self.process = self.session.spawn([self.path], "program.log", cwd=self.directory,
-                                          env=env, **as_user)
-        return poll(self._ruler, "the ruler window to map", details=self.details)
+        if self.user and self.user.pw_uid != os.geteuid():
+            as_user = dict(user=self.user.pw_uid, group=self.user.pw_gid, extra_groups=[])
+        env = self.session.env(**{**self.session.PROGRAM_ENV, **self.extra_env, **env})
+        self.process = self.session.spawn([self.path, *self.args], self.log_name,
+                                          cwd=self.directory, env=env, **as_user)
+        return self.process
 
-    def _ruler(self):
+    def ruler(self, size=None):
+        """The ruler's window and place once it is viewable: the one window with its title or,
+        given `size`, one of that size."""
+        def found():
+            self.ended()
+            windows = self.session.windows(TITLE)
+            if size is None and len(windows) != 1:
+                return None
+            for window in windows:
+                rect = self.session.geometry(window)
+                if rect and rect.viewable and (size is None or tuple(size) == (rect.w, rect.h)):
+                    return window, rect.place
+            return None
+        return poll(found, "the ruler window to map", details=self.details)
+
+    def magnifier(self, at=None):
+        """The magnifier's window and place once it shows; given `at` on a scale edge, the
+        pointer rests there."""
+        moves = [0]
+
+        def shown():
+            self.ended()
+            # A motion that reaches the ruler before it is ready is lost: move again, a pixel
+            # along the edge and back.
+            if at is not None:
+                self.session.move(at[0] + moves[0] % 2, at[1])
+                moves[0] += 1
+            return self.session.window_of_size(*MAGNIFIER_SIZE)
+        window, rect = poll(shown, "the magnifier", interval=0.2, details=self.details)
+        return window, rect.place
+
+    def ended(self):
+        """Fails the test when the program has ended; False otherwise."""
         if self.process.poll() is not None:
             raise AssertionError(f"the program ended with {self.process.returncode}:"
-                                 f" {self.session.log('program.log')}")
-        out = self.session.run("xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$",
-                               check=False)
-        windows = [int(w) for w in out.split()]
-        return windows[0] if len(windows) == 1 else None
+                                 f"{self.details()}")
+        return False
 
     def wait_for_exit(self):
         poll(lambda: self.process.poll() is not None, "the program to end", details=self.details)
         return self.process.returncode
 
+    def end(self):
+        """Ends the program and what it started, as a logout would; fails when it does not end
+        then."""
+        if self.process and not self.session.end(self.process, timeout=TIMEOUT):
+            raise AssertionError("the program did not end on SIGTERM" + self.details())
+
     def details(self):
-        return self.session.tree() + "\nprogram output:\n" + self.session.log("program.log")
+        return (f"\n{self.session.describe()}\nprogram output:\n" +
+                self.session.log(self.log_name)[-3000:])
+
+
+def wait_for_picture(session, check, what, details=None):
+    """Takes screenshots until check(image) lists no mismatches; returns that image."""
+    last = []
+
+    def attempt():
+        image = session.screenshot()
+        last[:] = check(image)
+        return image if not last else None
+    return poll(attempt, what, details=lambda: "; mismatches: " + "; ".join(last[:12]) +
+                (details() if details else ""))
 
 
 class RulerTest(unittest.TestCase):
@@ -449,19 +614,16 @@ class RulerTest(unittest.TestCase):
     desktop = OPENBOX
 
     def setUp(self):
-        if not PROGRAM:
-            raise AssertionError("no executable given")
-        self.workdir = tempfile.mkdtemp(prefix="tessery-e2e-")
-        self.addCleanup(shutil.rmtree, self.workdir, ignore_errors=True)
-        self.x = XSession(self.workdir, xft_dpi=self.xft_dpi, desktop=self.desktop)
-        self.addCleanup(self.x.stop)
-        self.x.start()
+        self.x = start_session(XSession, self.addCleanup, xft_dpi=self.xft_dpi,
+                               desktop=self.desktop)
+        self.workdir = self.x.workdir
         self.programdir = os.path.join(self.workdir, "program")
         os.mkdir(self.programdir)
         self.program = Program(self.x, self.programdir)
 
     def start_program(self):
-        self.ruler = self.program.start()
+        self.program.start()
+        self.ruler, _ = self.program.ruler()
         return self.ruler
 
     def rect(self, window=None):
@@ -476,22 +638,15 @@ class RulerTest(unittest.TestCase):
         """Waits until the window is viewable with (x, y, w, h) == expected."""
         def matches():
             r = self.rect(window)
-            return r and r.viewable and (r.x, r.y, r.w, r.h) == expected
+            return r and r.viewable and r.place == expected
         poll(matches, f"window geometry {expected}",
              details=lambda: f"; it is {self.rect(window)}" + self.program.details())
 
     def wait_for_picture(self, check, what):
-        """Takes screenshots until check(image) lists no mismatches; returns that image."""
-        last = []
-
-        def attempt():
-            image = self.x.screenshot()
-            last[:] = check(image)
-            return image if not last else None
-        return poll(attempt, what, details=lambda: "; mismatches: " + "; ".join(last[:12]))
+        return wait_for_picture(self.x, check, what, self.program.details)
 
     def magnifier(self):
-        return self.x.find_window(206, 300, exclude=(self.ruler,))
+        return self.x.find_window(*MAGNIFIER_SIZE, exclude=(self.ruler,))
 
     def hover_body(self, cx, cy):
         """Puts the pointer on the ruler's body at a client point once the ruler follows it.
@@ -508,7 +663,6 @@ class RulerTest(unittest.TestCase):
     def park_pointer(self):
         """Moves the pointer to a corner where no program window stands."""
         self.x.move(SCREEN_W - 2, SCREEN_H - 2)
-
 
 def expect(mismatches, image, x, y, wanted, label=""):
     """Notes a mismatch when the pixel at (x, y) is not the colour `wanted`."""

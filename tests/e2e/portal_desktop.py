@@ -5,31 +5,13 @@ the user clicks in the desktop's screen-sharing dialog.
 """
 
 import os
-import shutil
-import signal
-import tempfile
 import time
 
-import harness
-from harness import RED, not_xor, poll
-from wayland import BACKGROUND, MAGNIFIER_SIZE, OUTPUT_H, OUTPUT_W, SessionProgram
+from harness import BACKGROUND, MAGNIFIER_SIZE, P2P_BUTTON, RED, Program, not_xor, poll
+from wayland import OUTPUT_H, OUTPUT_W
 
-P2P_BUTTON = (70, 50)
 # Around a pointer the desktop may draw into its picture of the screen.
 POINTER_REACH = 32
-
-
-def start_session(session_class, add_cleanup):
-    """A started session of `session_class` in a folder of its own; `add_cleanup` (a test's or a
-    test class's) stops it and removes the folder."""
-    if not harness.PROGRAM:
-        raise AssertionError("no executable given")
-    workdir = tempfile.mkdtemp(prefix="tessery-portal-desktop-")
-    add_cleanup(shutil.rmtree, workdir, ignore_errors=True)
-    session = session_class(workdir)
-    add_cleanup(session.stop)
-    session.start()
-    return session
 
 
 class PortalDesktopTests:
@@ -40,19 +22,11 @@ class PortalDesktopTests:
     TOP_ROWS = 0  # rows along the top where the desktop draws something of its own
 
     def start_program(self, magnifier):
-        self.program = SessionProgram(
-            self.session, harness.PROGRAM,
-            f"[Options]\nLeft={self.RULER[0]}\nTop={self.RULER[1]}\n"
+        self.program = Program(
+            self.session, options=f"[Options]\nLeft={self.RULER[0]}\nTop={self.RULER[1]}\n"
             f"ShowMagnifier={int(magnifier)}\n")
         self.program.start()
-        self.addCleanup(self.end_program)
-
-    def end_program(self):
-        """Ends the program (the whole of its process group) and waits for it."""
-        process = self.program.process
-        if process.poll() is None:
-            os.killpg(process.pid, signal.SIGTERM)
-        process.wait(timeout=20)
+        self.addCleanup(self.program.end)
 
     def ruler(self):
         return self.program.ruler(self.RULER[2:])
@@ -67,18 +41,18 @@ class PortalDesktopTests:
         self.assertEqual(place, self.RULER)
 
         button = (self.RULER[0] + P2P_BUTTON[0], self.RULER[1] + P2P_BUTTON[1])
-        self.session.pointer_to(*button)
+        self.session.move(*button)
         self.session.press()
         self.session.release()
-        overlay, _ = poll(lambda: self.program.ended() or
-                          self.session.x_window_of_size(OUTPUT_W, OUTPUT_H),
-                          "the overlay", timeout=60, details=self.program.details)
+        overlay = poll(lambda: self.program.ended() or
+                       self.session.find_window(OUTPUT_W, OUTPUT_H),
+                       "the overlay", timeout=60, details=self.program.details)
         pointers = [button] + [p for p in [self.session.compositor_pointer] if p]
 
         def frozen():
             # X alone would give black wherever the desktop draws: the background comes from
             # the portal's picture, and the ruler had left the screen before it was taken.
-            image = self.session.x_picture(overlay)
+            image = self.session.picture(overlay)
             bad = []
             for y in range(self.TOP_ROWS + 4, OUTPUT_H, 4):
                 for x in range(0, OUTPUT_W, 4):
@@ -94,18 +68,18 @@ class PortalDesktopTests:
         # The picture was the freeze's alone: it leaves no file behind.
         self.assertEqual(os.listdir(os.path.join(self.session.workdir, "Pictures")), [])
 
-        self.session.pointer_to(300, 500)
+        self.session.move(300, 500)
         self.session.press()
         for x in range(350, 650, 50):
-            self.session.pointer_to(x, 500)
+            self.session.move(x, 500)
         self.session.release()
-        poll(lambda: not self.session.x_window_of_size(OUTPUT_W, OUTPUT_H),
+        poll(lambda: not self.session.find_window(OUTPUT_W, OUTPUT_H),
              "the overlay to go", details=self.program.details)
 
         def back():
-            g = self.session.x_geometry(window)
-            return g and g[4] and g
-        self.assertEqual(poll(back, "the ruler back", details=self.program.details)[:4],
+            rect = self.session.geometry(window)
+            return rect and rect.viewable and rect
+        self.assertEqual(poll(back, "the ruler back", details=self.program.details).place,
                          self.RULER)
 
 
@@ -125,12 +99,12 @@ class ScreenCastTests:
         """Mismatches between the magnifier's picture and the desktop's background, five-fold,
         with the red line at the pointer; none once the picture comes from the screen cast. The
         magnifier reads as the pointer moves: a pixel along the edge and back."""
-        self.session.pointer_to(*self.edge_point(moves[0] % 2))
+        self.session.move(*self.edge_point(moves[0] % 2))
         moves[0] += 1
         time.sleep(0.1)
-        shown = self.session.x_window_of_size(*MAGNIFIER_SIZE)
+        shown = self.session.find_window(*MAGNIFIER_SIZE)
         try:
-            image = self.session.x_picture(shown[0]) if shown else None
+            image = self.session.picture(shown) if shown else None
         except AssertionError as error:  # unmapped between the look and the read
             image, shown = None, str(error)
         if not image:
@@ -147,8 +121,7 @@ class ScreenCastTests:
         return bad[:10]
 
     def on_top(self, window):
-        return "_NET_WM_STATE_ABOVE" in self.session.run("xprop", "-id", str(window),
-                                                         "_NET_WM_STATE", check=False)
+        return "_NET_WM_STATE_ABOVE" in self.session.prop(window, "_NET_WM_STATE")
 
     def answer_the_desktop(self, window):
         """The user picks the one screen, then Share, in the dialog the desktop shows in the
@@ -178,8 +151,8 @@ class ScreenCastTests:
              f"{self.program.details()}")
 
         # Closed and started again, the ruler has the desktop's leave kept with its options.
-        self.end_program()
-        with open(os.path.join(self.program.directory, "Options.ini")) as f:
+        self.program.end()
+        with open(self.program.options_path) as f:
             self.assertRegex(f.read(), r"ScreenCastToken=\S+")
         self.program.start()
         self.ruler()

@@ -2,14 +2,11 @@
 monitor layout of the table below. One X session per desktop; a fresh program for each scenario.
 """
 
-import os
-import shutil
-import sys
 import tempfile
-import unittest
 
 import harness
-from harness import BLACK, RED, WHITE, Desktop, Monitor, Program, XSession, expect, not_xor, poll
+from harness import (BLACK, MAGNIFIER_SIZE, P2P_BUTTON, RED, WHITE, Desktop, Monitor, Program,
+                     XSession, expect, not_xor, poll, start_session)
 
 I3_CONFIG = "# No bar, no keys: the window manager alone.\nfont pango:monospace 8\n"
 # The issue's two monitors: B left of A and 56 rows lower, A primary (not at the origin).
@@ -58,35 +55,16 @@ class DesktopScenarios(harness.RulerTest):
 
     @classmethod
     def setUpClass(cls):
-        if not harness.PROGRAM:
-            raise AssertionError("no executable given")
-        cls.workdir = tempfile.mkdtemp(prefix=f"tessery-{cls.desktop.name}-")
-        cls.x = XSession(cls.workdir, desktop=cls.desktop)
-        try:
-            cls.x.start()
-        except BaseException:
-            cls.x.stop()
-            shutil.rmtree(cls.workdir, ignore_errors=True)
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.x.stop()
-        shutil.rmtree(cls.workdir, ignore_errors=True)
+        cls.x = start_session(XSession, cls.addClassCleanup, desktop=cls.desktop)
+        cls.workdir = cls.x.workdir
 
     def setUp(self):
         self.programdir = tempfile.mkdtemp(dir=self.workdir)
         self.program = Program(self.x, self.programdir)
-        self.addCleanup(self.end_program)
+        self.addCleanup(self.program.end)
         # The ruler stands on the last monitor of the table, away from its edges.
         self.monitor = self.desktop.monitors[-1]
         self.place = (self.monitor.x + 200, self.monitor.y + 150)
-
-    def end_program(self):
-        process = self.program.process
-        if process and process.poll() is None:
-            process.terminate()
-            process.wait(timeout=10)
 
     def start_at(self, **options):
         """Starts the program with its place, and any other options, in the options file."""
@@ -103,10 +81,10 @@ class DesktopScenarios(harness.RulerTest):
     def open_menu_item(self, downs):
         self.hover_body(250, 50)
         self.x.xdotool("click", 3)
-        menu = poll(lambda: [w for w in self.x.program_windows() if w != self.ruler],
+        menu = poll(lambda: [w for w in self.x.windows() if w != self.ruler],
                     "the popup menu to map", details=self.program.details)[0]
         self.x.key(*["Down"] * downs, "Return")
-        poll(lambda: menu not in self.x.program_windows(), "the menu to close")
+        poll(lambda: menu not in self.x.windows(), "the menu to close")
 
     def on_top(self):
         return "_NET_WM_STATE_ABOVE" in self.x.prop(self.ruler, "_NET_WM_STATE")
@@ -166,8 +144,7 @@ class DesktopScenarios(harness.RulerTest):
         poll(lambda: self.on_top() or not self.x.supports("_NET_WM_STATE_ABOVE"),
              "the ruler on top")
         self.open_menu_item(harness.MENU_DOWNS["About"])
-        about = poll(lambda: self.x.run("xdotool", "search", "--onlyvisible", "--name", "^About$",
-                                        check=False).split(), "the About box",
+        about = poll(lambda: self.x.windows("About"), "the About box",
                      details=self.program.details)[0]
         centre = self.at(250, 50)
 
@@ -178,23 +155,22 @@ class DesktopScenarios(harness.RulerTest):
                      for dx in range(-30, 31, 3) for dy in range(-8, 9, 2)}
             return [] if WHITE not in patch else [f"ruler's middle shows {patch}"]
         self.wait_for_picture(covered, "the About box over the ruler")
-        self.x.activate(int(about))
+        self.x.activate(about)
         self.x.key("Return")
-        poll(lambda: not self.x.run("xdotool", "search", "--onlyvisible", "--name", "^About$",
-                                    check=False).strip(), "the About box to close")
+        poll(lambda: not self.x.windows("About"), "the About box to close")
 
     def test_the_magnifier_stands_on_the_pointers_monitor(self):
         self.start_at()
         self.x.move(*self.at(300, 5))
         magnifier = poll(self.magnifier, "the magnifier", details=self.program.details)
         r = self.rect(magnifier)
-        self.assertEqual((r.x, r.y, r.w, r.h), (self.monitor.x, self.monitor.y, 206, 300))
+        self.assertEqual((r.x, r.y, r.w, r.h), (self.monitor.x, self.monitor.y, *MAGNIFIER_SIZE))
 
     def test_the_overlay_covers_its_monitor_above_every_panel_with_the_frozen_picture(self):
         self.start_at()
         self.park_pointer()
         m = self.monitor
-        self.x.click(*self.at(70, 50))
+        self.x.click(*self.at(*P2P_BUTTON))
         overlay = poll(lambda: self.x.find_window(m.w, m.h), "the overlay",
                        details=self.program.details)
         r = self.rect(overlay)

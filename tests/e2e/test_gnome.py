@@ -7,7 +7,8 @@ Each test runs its own GNOME Shell (see wayland.py and gnome_session.sh) as an o
 import unittest
 
 import harness
-from portal_desktop import PortalDesktopTests, ScreenCastTests, start_session
+from harness import start_session
+from portal_desktop import PortalDesktopTests, ScreenCastTests
 from wayland import OUTPUT_W, GnomeSession
 
 # GNOME's top bar, drawn by the shell: black behind its few words.

@@ -39,11 +39,11 @@ class InstallTest(harness.RulerTest):
 
     def setUp(self):
         super().setUp()
-        self.user = harness.ordinary_user()
+        self.user = harness.account()
         os.chmod(self.workdir, 0o755)
         self.home = os.path.join(self.workdir, "home")
         os.mkdir(self.home)
-        harness.give_to(*self.user, self.home, self.programdir)
+        harness.give_to(self.user, self.home, self.programdir)
         self.opened = os.path.join(self.home, "opened")
         bin_dir = os.path.join(self.workdir, "stand-in-bin")
         os.mkdir(bin_dir)
@@ -83,7 +83,7 @@ class InstallTest(harness.RulerTest):
         self.x.click(*self.at(130, 50))  # Close, on a horizontal ruler
 
     def message_box(self):
-        for window in self.x.program_windows():
+        for window in self.x.windows():
             if "_NET_WM_WINDOW_TYPE_DIALOG" in self.x.prop(window, "_NET_WM_WINDOW_TYPE"):
                 return window
         return None
@@ -115,7 +115,7 @@ class InstallTest(harness.RulerTest):
                 options = os.path.join(config, "tessery-ruler", "Options.ini")
                 self.assertEqual(read_options(options)["Left"], left)
                 self.assertEqual(set(read_options(options)), KEYS)
-                self.assertEqual(os.stat(options).st_uid, self.user[0])
+                self.assertEqual(os.stat(options).st_uid, self.user.pw_uid)
                 self.assertFalse(os.path.exists(os.path.join(private, "Options.ini")))
                 # The next start reads them back.
                 self.start_program()
@@ -133,7 +133,7 @@ class InstallTest(harness.RulerTest):
         # Latin-1 "café", which is no UTF-8.
         latin1 = os.path.join(self.home, os.fsdecode(b"caf\xe9"))
         os.mkdir(latin1)
-        harness.give_to(*self.user, latin1)
+        harness.give_to(self.user, latin1)
         self.portable(latin1)
         left = self.move_ruler_and_close()
         self.assertEqual(read_options(os.path.join(latin1, "Options.ini"))["Left"], left)
@@ -154,24 +154,12 @@ class InstallTest(harness.RulerTest):
         os.write(out, executable)
         os.close(out)
         deep = f"/proc/{os.getpid()}/fd/{fd}"
-        for name in ("", "tessery-ruler"):
-            target = os.path.join(deep, name) if name else deep
-            os.chown(target, *self.user)
-        env = self.x.env()
-        for name, value in self.env.items():
-            if value is None:
-                env.pop(name, None)
-            else:
-                env[name] = value
-        env["QT_QPA_PLATFORM"] = "xcb"
-        user = self.user if self.user[0] != os.geteuid() else None
-        process = subprocess.Popen(["./tessery-ruler"], cwd=deep, env=env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                   **(dict(user=user[0], group=user[1], extra_groups=[])
-                                      if user else {}))
-        self.program.process = process
-        self.ruler = poll(self.program._ruler, "the ruler started from the deep folder")
+        harness.give_to(self.user, deep, os.path.join(deep, "tessery-ruler"))
+        self.program = harness.Program(self.x, deep, installed="./tessery-ruler", user=self.user,
+                                       env=self.env)
+        self.start_program()
         self.wait_for_rect((262, 134, 500, 100))
+        process = self.program.process
         os.kill(process.pid, signal.SIGTERM)
         self.assertEqual(process.wait(timeout=harness.TIMEOUT), 0)
         self.assertIn("Options.ini", os.listdir(deep))
@@ -184,7 +172,7 @@ class InstallTest(harness.RulerTest):
         self.portable()
         target = os.path.join(self.home, "kept", "real.ini")
         os.mkdir(os.path.dirname(target))
-        harness.give_to(*self.user, os.path.dirname(target))
+        harness.give_to(self.user, os.path.dirname(target))
         os.symlink("../home/kept/real.ini", self.program.options_path)
         left = self.move_ruler_and_close()
         self.assertTrue(os.path.islink(self.program.options_path))
@@ -211,7 +199,7 @@ class InstallTest(harness.RulerTest):
         self.portable()
         with open(self.program.options_path, "wb") as f:
             f.write(b"[Options]\r\nLeft=300\r\n")
-        os.chown(self.program.options_path, *self.user)
+        harness.give_to(self.user, self.program.options_path)
         os.chmod(self.program.options_path, 0o640)
         inode = os.stat(self.program.options_path).st_ino
         os.chmod(self.programdir, 0o555)

@@ -8,7 +8,8 @@ starts its own ruler, with its own options file, and ends it.
 import unittest
 
 import harness
-from portal_desktop import PortalDesktopTests, start_session
+from harness import start_session
+from portal_desktop import PortalDesktopTests
 from wayland import KdeSession
 
 

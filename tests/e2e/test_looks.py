@@ -10,7 +10,7 @@ class Looks(harness.RulerTest):
 
     def titles(self):
         names = {}
-        for window in self.x.program_windows():
+        for window in self.x.windows():
             names[window] = self.x.run("xdotool", "getwindowname", str(window),
                                        check=False).strip()
         return names
@@ -18,7 +18,7 @@ class Looks(harness.RulerTest):
     def open_from_menu(self, item):
         self.hover_body(250, 50)
         self.x.xdotool("click", 3)
-        poll(lambda: [w for w in self.x.program_windows() if w != self.ruler],
+        poll(lambda: [w for w in self.x.windows() if w != self.ruler],
              "the popup menu to map", details=self.program.details)
         self.x.key(*["Down"] * harness.MENU_DOWNS[item], "Return")
 
@@ -33,7 +33,7 @@ class Looks(harness.RulerTest):
                               f"a window titled {title}", details=lambda: f"; {self.titles()}")
                 self.assertEqual(self.titles()[window], title)
                 self.x.key("Escape")
-                poll(lambda: window not in self.x.program_windows(), f"{title} to close",
+                poll(lambda: window not in self.x.windows(), f"{title} to close",
                      details=lambda: f"; {self.titles()}")
 
 

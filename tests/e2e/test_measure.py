@@ -5,9 +5,9 @@ import os
 
 import clipboard
 import harness
-from harness import BLACK, RED, ROOT_RGB, SCREEN_H, SCREEN_W, expect, not_xor, poll
+from harness import (BACKGROUND, BLACK, LEFT, P2P_BUTTON, RED, SCREEN_H, SCREEN_W, TOP, expect,
+                     not_xor, poll)
 
-LEFT, TOP = 262, 134  # where a first start puts the ruler on a 1024 x 768 screen
 EDGE = 600  # the root is black from this column on
 
 
@@ -31,7 +31,7 @@ class Measure(harness.RulerTest):
         self.assertEqual(clipboard.copy(self.x, keys, self.program.details), expected)
 
     def start_measuring(self):
-        self.x.click(*self.at(70, 50))
+        self.x.click(*self.at(*P2P_BUTTON))
         overlay = poll(lambda: self.x.find_window(SCREEN_W, SCREEN_H), "the overlay to map",
                        details=self.program.details)
         poll(self.magnifier, "the magnifier to map", details=self.program.details)
@@ -41,7 +41,7 @@ class Measure(harness.RulerTest):
         bitmap = os.path.join(self.workdir, "edge.xbm")
         edge_bitmap(bitmap)
         self.x.run("xsetroot", "-bitmap", bitmap, "-fg", "black",
-                   "-bg", "#%02x%02x%02x" % ROOT_RGB)
+                   "-bg", "#%02x%02x%02x" % BACKGROUND)
         self.start_program()
         self.wait_for_rect((LEFT, TOP, 500, 100))
         self.start_measuring()
@@ -57,7 +57,7 @@ class Measure(harness.RulerTest):
             def line_to_the_edge(image):
                 bad = []
                 for x in range(501, EDGE):
-                    expect(bad, image, x, y, not_xor(RED, ROOT_RGB), "line ")
+                    expect(bad, image, x, y, not_xor(RED, BACKGROUND), "line ")
                 for x in range(EDGE, EDGE + 6):
                     expect(bad, image, x, y, BLACK, "beyond the line's end ")
                 return bad
@@ -82,7 +82,7 @@ class Measure(harness.RulerTest):
         self.x.move(*self.at(123, 5))
         poll(self.magnifier, "the magnifier over the top zone", details=self.program.details)
         self.copy("ctrl+c", "123 px")
-        self.copy("ctrl+shift+c", "#%02X%02X%02X" % ROOT_RGB)
+        self.copy("ctrl+shift+c", "#%02X%02X%02X" % BACKGROUND)
 
         # Centimetres: Xvfb reports 96 pixels per inch, so 123 pixels are 32.5 mm.
         self.x.key("c")
@@ -94,7 +94,7 @@ class Measure(harness.RulerTest):
         self.x.click(200, 320)
         self.x.move(500, 720)
         self.copy("ctrl+c", "500 px\n\u0394x=300 px, \u0394y=400 px")
-        self.copy("ctrl+shift+c", "#%02X%02X%02X" % ROOT_RGB)
+        self.copy("ctrl+shift+c", "#%02X%02X%02X" % BACKGROUND)
         self.x.click(500, 720)
         poll(lambda: self.rect().viewable, "the ruler to come back", details=self.program.details)
 

@@ -84,14 +84,14 @@ class Options(harness.RulerTest):
             # the hover between them moves the pointer away and back, which ends that.
             self.hover_body(250, 50)
             self.x.xdotool("click", 3)
-            menu = poll(lambda: [w for w in self.x.program_windows() if w != self.ruler],
+            menu = poll(lambda: [w for w in self.x.windows() if w != self.ruler],
                         "the popup menu to map", details=self.program.details)[0]
             self.x.key(*["Down"] * harness.MENU_DOWNS["Always on Top"], "Return")
             poll(lambda: self.on_top() == wanted, f"on top to become {wanted}",
                  details=lambda: "; " + self.x.prop(self.ruler, "_NET_WM_STATE"))
-            poll(lambda: menu not in self.x.program_windows(), "the menu to close")
+            poll(lambda: menu not in self.x.windows(), "the menu to close")
             self.assertTrue(self.rect().viewable)
-            self.assertIn(self.ruler, self.x.program_windows())
+            self.assertIn(self.ruler, self.x.windows())
         recorded = events()
         self.assertNotIn("UnmapNotify", recorded)
         self.assertNotIn("DestroyNotify", recorded)
@@ -103,7 +103,7 @@ class Options(harness.RulerTest):
         self.x.click(*self.at(130, 50))
 
         def message_box():
-            for window in self.x.program_windows():
+            for window in self.x.windows():
                 if "_NET_WM_WINDOW_TYPE_DIALOG" in self.x.prop(window, "_NET_WM_WINDOW_TYPE"):
                     return window
             return None

@@ -3,9 +3,8 @@
 import time
 
 import harness
-from harness import RED, ROOT_RGB, SCREEN_H, SCREEN_W, expect, not_xor, poll
-
-LEFT, TOP = 262, 134
+from harness import (BACKGROUND, LEFT, P2P_BUTTON, RED, SCREEN_H, SCREEN_W, TOP, expect, not_xor,
+                     poll)
 
 
 class PointToPoint(harness.RulerTest):
@@ -15,9 +14,9 @@ class PointToPoint(harness.RulerTest):
         self.wait_for_rect((LEFT, TOP, 500, 100))
         # Resting on the button lets the screen get ready with the ruler still on it: the
         # picture must still be read after the ruler has gone.
-        self.x.move(*self.at(70, 50))
+        self.x.move(*self.at(*P2P_BUTTON))
         time.sleep(0.5)
-        self.x.click(*self.at(70, 50))
+        self.x.click(*self.at(*P2P_BUTTON))
 
         overlay = poll(lambda: self.x.find_window(SCREEN_W, SCREEN_H), "the overlay to map",
                        details=self.program.details)
@@ -34,10 +33,10 @@ class PointToPoint(harness.RulerTest):
                 for x in range(0, SCREEN_W, 3):
                     if not (beside.x <= x < beside.x + beside.w and
                             beside.y <= y < beside.y + beside.h):
-                        expect(bad, image, x, y, ROOT_RGB, "frozen ")
+                        expect(bad, image, x, y, BACKGROUND, "frozen ")
             for y in range(TOP, TOP + 100):
                 for x in range(LEFT, LEFT + 500):
-                    expect(bad, image, x, y, ROOT_RGB, "where the ruler was ")
+                    expect(bad, image, x, y, BACKGROUND, "where the ruler was ")
             return bad
         self.wait_for_picture(frozen, "the frozen picture")
 
@@ -48,9 +47,9 @@ class PointToPoint(harness.RulerTest):
             bad = []
             for x in range(90, 410):
                 on = 100 <= x < 400
-                expect(bad, image, x, 500, not_xor(RED, ROOT_RGB) if on else ROOT_RGB, "line ")
-                expect(bad, image, x, 499, ROOT_RGB, "above ")
-                expect(bad, image, x, 501, ROOT_RGB, "below ")
+                expect(bad, image, x, 500, not_xor(RED, BACKGROUND) if on else BACKGROUND, "line ")
+                expect(bad, image, x, 499, BACKGROUND, "above ")
+                expect(bad, image, x, 501, BACKGROUND, "below ")
             return bad
         self.wait_for_picture(line, "the red line")
 

@@ -1,10 +1,9 @@
 """The pointer and the keys on the ruler: magnifier, measuring band, dragging, arrow keys."""
 
 import harness
-from harness import BLACK, RED, ROOT_RGB, WHITE, expect, not_xor, poll
+from harness import BACKGROUND, BLACK, LEFT, RED, TOP, WHITE, expect, not_xor, poll
 
 BLUE, YELLOW = (0, 0, 255), (255, 255, 0)
-LEFT, TOP = 262, 134  # where a first start puts the ruler on a 1024 x 768 screen
 
 
 def pixel_scale_top(x, y):
@@ -55,7 +54,7 @@ class Pointer(harness.RulerTest):
             for row in range(40):
                 for column in range(40):
                     x, y = LEFT + 200 - 20 + column, TOP - 10 - 20 + row
-                    seen = ROOT_RGB if y < TOP else pixel_scale_top(x - LEFT, y - TOP)
+                    seen = BACKGROUND if y < TOP else pixel_scale_top(x - LEFT, y - TOP)
                     want = not_xor(RED, seen) if column == 20 else seen
                     for dx, dy in ((0, 0), (4, 4), (2, 2)) if column in (19, 20, 21) else ((2, 2),):
                         expect(bad, image, 3 + 5 * column + dx, 3 + 5 * row + dy, want,
@@ -75,10 +74,10 @@ class Pointer(harness.RulerTest):
         # top zone is a measurement all the same, not a move of the ruler.
         self.hover_body(250, 50)
         self.x.xdotool("click", 3)
-        menu = poll(lambda: [w for w in self.x.program_windows() if w != self.ruler],
+        menu = poll(lambda: [w for w in self.x.windows() if w != self.ruler],
                     "the popup menu to map", details=self.program.details)[0]
         self.x.key("Escape")
-        poll(lambda: menu not in self.x.program_windows(), "the menu to close")
+        poll(lambda: menu not in self.x.windows(), "the menu to close")
         self.x.move(*self.at(100, 5))
         poll(self.magnifier, "the top measuring zone", details=self.program.details)
         self.x.drag(self.at(100, 5), self.at(250, 5))

@@ -5,18 +5,16 @@ background and a bar along the top drawn by a Wayland client, and a fresh copy o
 """
 
 import os
-import shutil
-import tempfile
 import unittest
 
 import harness
-from harness import RED, not_xor, poll
+from harness import (BACKGROUND, P2P_BUTTON, RED, TITLE, Program, not_xor, poll, start_session,
+                     wait_for_picture)
 from virtual_pointer import VirtualPointer
-from wayland import BACKGROUND, OUTPUT_H, OUTPUT_W, SessionProgram, SwaySession
+from wayland import OUTPUT_H, OUTPUT_W, SwaySession
 
 # Away from the middle of the screen, where sway puts a floating window it is given.
 RULER = (160, 200, 500, 100)
-P2P_BUTTON = (70, 50)
 
 
 def options(left, top, magnifier):
@@ -29,23 +27,19 @@ class SwayTest(unittest.TestCase):
     transform = "normal"
 
     def setUp(self):
-        if not harness.PROGRAM:
-            raise AssertionError("no executable given")
-        self.workdir = tempfile.mkdtemp(prefix="tessery-wayland-")
-        self.addCleanup(shutil.rmtree, self.workdir, ignore_errors=True)
-        self.sway = SwaySession(self.workdir, xwayland=self.xwayland, transform=self.transform)
-        self.addCleanup(self.sway.stop)
-        self.sway.start()
+        self.sway = start_session(SwaySession, self.addCleanup, xwayland=self.xwayland,
+                                  transform=self.transform)
+        self.workdir = self.sway.workdir
 
     def start_program(self, opts, **env):
-        self.program = SessionProgram(self.sway, harness.PROGRAM, opts)
+        self.program = Program(self.sway, options=opts)
         self.program.start(**env)
 
     def ruler(self):
         """The ruler's X window and geometry once it stands at its saved place and size: sway
         shows it in the middle first, and the program then asks for its place."""
         window, _ = self.program.ruler(RULER[2:])
-        return window, self.wait_for_geometry(window, RULER, "the ruler at its saved place")[:4]
+        return window, self.wait_for_geometry(window, RULER, "the ruler at its saved place").place
 
     def magnifier(self, x=None, y=None):
         """The magnifier once it shows; given (x, y) on a scale edge, the pointer rests there."""
@@ -65,22 +59,14 @@ class SwayTest(unittest.TestCase):
 
     def wait_for_geometry(self, window, expected, what):
         """The X window's geometry once it is shown at `expected`, as sway has it too."""
-        got = poll(lambda: (lambda g: g and g[4] and g[:4] == expected and g)(
-            self.sway.x_geometry(window)), what,
-            details=lambda: f"\n{self.sway.x_geometry(window)}{self.program.details()}")
+        got = poll(lambda: (lambda r: r and r.viewable and r.place == expected and r)(
+            self.sway.geometry(window)), what,
+            details=lambda: f"\n{self.sway.geometry(window)}{self.program.details()}")
         self.assertEqual(self.placed_by_sway(window), expected)
         return got
 
     def wait_for_picture(self, check, what):
-        last = []
-
-        def attempt():
-            image = self.sway.screenshot()
-            last[:] = check(image)
-            return image if not last else None
-        return poll(attempt, what,
-                    details=lambda: "; mismatches: " + "; ".join(last[:12]) +
-                    self.program.details())
+        return wait_for_picture(self.sway, check, what, self.program.details)
 
 
 class ThroughXWayland(SwayTest):
@@ -98,11 +84,11 @@ class ThroughXWayland(SwayTest):
         # sway centres a floating X window on each size or place the window asks for through X.
         self.start_program(options(RULER[0], RULER[1], False))
         window, (x, y, w, h) = self.ruler()
-        self.sway.pointer_to(x + 50, y + 50)  # the Vertical button
+        self.sway.move(x + 50, y + 50)  # the Vertical button
         self.sway.press()
         self.sway.release()
         self.wait_for_geometry(window, (x, y, 100, 350), "the ruler to stand up in place")
-        self.sway.pointer_to(x + 70, y + 200)
+        self.sway.move(x + 70, y + 200)
         for key in ("Right", "Right", "Down"):
             self.sway.key(key)
         self.wait_for_geometry(window, (x + 2, y + 1, 100, 350), "the ruler moved by the keys")
@@ -116,9 +102,9 @@ class ThroughXWayland(SwayTest):
         pointer.drag((x + 300, y + 50), (x + 400, y + 110))
 
         def moved():
-            g = self.sway.x_geometry(window)
-            return g and g[:2] != (x, y) and g
-        self.assertEqual(poll(moved, "the ruler to move", details=self.program.details)[:4],
+            rect = self.sway.geometry(window)
+            return rect and (rect.x, rect.y) != (x, y) and rect
+        self.assertEqual(poll(moved, "the ruler to move", details=self.program.details).place,
                          (x + 100, y + 60, w, h))
         self.assertEqual(self.placed_by_sway(window), (x + 100, y + 60, w, h))
 
@@ -160,11 +146,11 @@ class ThroughXWayland(SwayTest):
         window, ruler = self.ruler()
         width, height = self.sway.size
         button = (ruler[0] + P2P_BUTTON[0], ruler[1] + P2P_BUTTON[1])
-        self.sway.pointer_to(*button)
+        self.sway.move(*button)
         before = self.sway.screenshot()
         self.sway.press()
         self.sway.release()
-        poll(lambda: self.program.ended() or self.sway.x_window_of_size(width, height),
+        poll(lambda: self.program.ended() or self.sway.find_window(width, height),
              "the overlay", details=self.program.details)
         _, (mx, my, mw, mh) = self.magnifier()
 
@@ -185,12 +171,12 @@ class ThroughXWayland(SwayTest):
             return bad
         self.wait_for_picture(frozen, "the frozen screen")
 
-        self.sway.pointer_to(300, 500)
+        self.sway.move(300, 500)
         self.sway.press()
         for x in range(350, 650, 50):
-            self.sway.pointer_to(x, 500)
+            self.sway.move(x, 500)
         self.sway.release()
-        poll(lambda: not self.sway.x_window_of_size(width, height), "the overlay to go",
+        poll(lambda: not self.sway.find_window(width, height), "the overlay to go",
              details=self.program.details)
         self.wait_for_geometry(window, ruler, "the ruler back in place")
 
@@ -210,22 +196,22 @@ class ThroughXWayland(SwayTest):
             return [] if silver > 100 and dark > 5 else [f"{silver} silver, {dark} dark"]
         self.wait_for_picture(notice, "the line in the magnifier")
 
-        self.sway.pointer_to(ruler[0] + P2P_BUTTON[0], ruler[1] + P2P_BUTTON[1])
+        self.sway.move(ruler[0] + P2P_BUTTON[0], ruler[1] + P2P_BUTTON[1])
         self.sway.press()
         self.sway.release()
 
         def message():
             self.program.ended()
-            for w in self.sway.x_windows("Tessery Screen Ruler"):
-                kind = self.sway.run("xprop", "-id", str(w), "_NET_WM_WINDOW_TYPE", check=False)
-                if w != window and "_NET_WM_WINDOW_TYPE_DIALOG" in kind:
+            for w in self.sway.windows(TITLE):
+                if w != window and "_NET_WM_WINDOW_TYPE_DIALOG" in self.sway.prop(
+                        w, "_NET_WM_WINDOW_TYPE"):
                     return w
             return None
         poll(message, "the message", details=self.program.details)
-        self.assertIsNone(self.sway.x_window_of_size(OUTPUT_W, OUTPUT_H),
+        self.assertIsNone(self.sway.find_window(OUTPUT_W, OUTPUT_H),
                           "the message comes before the freeze")
         self.sway.key("Return")
-        poll(lambda: self.program.ended() or self.sway.x_window_of_size(OUTPUT_W, OUTPUT_H),
+        poll(lambda: self.program.ended() or self.sway.find_window(OUTPUT_W, OUTPUT_H),
              "the overlay after the message", details=self.program.details)
 
 
@@ -245,7 +231,7 @@ class WithoutXWayland(SwayTest):
 
         def windows():
             self.program.ended()
-            return [n for n, _ in self.sway.views() if n.get("name") == "Tessery Screen Ruler"]
+            return [n for n, _ in self.sway.views() if n.get("name") == TITLE]
         first = poll(windows, "the program's first window", details=self.program.details)
         self.assertEqual(len(first), 1)
         self.assertEqual(first[0].get("shell"), "xdg_shell")

@@ -3,9 +3,9 @@ the edge of the bar that a Wayland client draws, and the magnifier's colour is c
 
 import clipboard
 import harness
-from harness import RED, not_xor, poll
-from test_sway import P2P_BUTTON, RULER, SwayTest, options
-from wayland import BACKGROUND, OUTPUT_H, OUTPUT_W
+from harness import BACKGROUND, P2P_BUTTON, RED, not_xor, poll
+from test_sway import RULER, SwayTest, options
+from wayland import OUTPUT_H, OUTPUT_W
 
 
 class MeasureThroughXWayland(SwayTest):
@@ -19,21 +19,21 @@ class MeasureThroughXWayland(SwayTest):
         edge = next(y for y in range(OUTPUT_H) if before(x, y) == BACKGROUND)
         self.assertGreater(edge, 8)
 
-        self.sway.pointer_to(ruler[0] + P2P_BUTTON[0], ruler[1] + P2P_BUTTON[1])
+        self.sway.move(ruler[0] + P2P_BUTTON[0], ruler[1] + P2P_BUTTON[1])
         self.sway.press()
         self.sway.release()
-        poll(lambda: self.program.ended() or self.sway.x_window_of_size(OUTPUT_W, OUTPUT_H),
+        poll(lambda: self.program.ended() or self.sway.find_window(OUTPUT_W, OUTPUT_H),
              "the overlay", details=self.program.details)
         self.magnifier()
 
         # A click in the bar fixes the start; with Shift the end stops 4 rows short of the edge
         # and the line reaches its first background row.
-        self.sway.pointer_to(x, 1)
+        self.sway.move(x, 1)
         self.sway.press()
         self.sway.release()
         self.sway.run("xdotool", "keydown", "shift")
         try:
-            self.sway.pointer_to(x, edge + 4)
+            self.sway.move(x, edge + 4)
 
             def line(image):
                 bad = []

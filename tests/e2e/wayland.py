@@ -2,7 +2,7 @@
 GNOME Shell and KWin.
 
 Wayland compositors refuse to run as root, so when the tests run as root the session belongs to
-a user of its own (made here when missing). Each session runs inside dbus-run-session on one
+the tests' account (see harness.account). Each session runs inside dbus-run-session on one
 1280 x 800 output. Under sway (WLR_BACKENDS=headless, the pixman renderer) the output shows a
 solid background and a bar along the top that a Wayland client (swaybar) draws; screenshots come
 from grim. X windows are read, and the pointer and keys driven, through XWayland (XTEST): with no
@@ -12,172 +12,42 @@ input device the seat offers no pointer, so sway's own cursor commands reach no 
 import glob
 import json
 import os
-import pwd
 import shutil
 import subprocess
-import tempfile
 
-from harness import TIMEOUT, Image, poll, read_log
+from harness import BACKGROUND, TIMEOUT, Image, Session, account, poll
 
-USER = "tessery-e2e"
 OUTPUT_W, OUTPUT_H = 1280, 800
-BACKGROUND = (0x33, 0x66, 0x99)
 BAR_RGB = (0x22, 0x22, 0x22)
-WM_CLASS = "tessery-ruler"
-RULER_TITLE = "Tessery Screen Ruler"
-MAGNIFIER_SIZE = (206, 300)
 
 
-def session_user():
-    """The user the session runs as: this one, unless it is root."""
-    if os.getuid() != 0:
-        return pwd.getpwuid(os.getuid())
-    try:
-        return pwd.getpwnam(USER)
-    except KeyError:
-        subprocess.run(["useradd", "--create-home", "--shell", "/bin/sh", USER], check=True,
-                       capture_output=True, timeout=TIMEOUT)
-        return pwd.getpwnam(USER)
-
-
-class WaylandSession:
-    """What every headless session shares: its user, its environment, its processes, and the X
-    windows that XWayland shows."""
+class WaylandSession(Session):
+    """What every headless session adds: its user, a runtime folder of its own, and an
+    environment of nothing but the session's own, with its bus."""
 
     def __init__(self, workdir):
-        self.workdir = workdir
-        self.user = session_user()
+        super().__init__(workdir)
+        self.user = account()
         self.runtime = os.path.join(workdir, "run")
-        self.processes = []
-        self.display = None
-        self.xauthority = None
-        self.swaysock = None
-        self.wayland_display = None
 
-    # --- running as the session's user --------------------------------------------------
-
-    def own(self, path):
-        if os.getuid() == 0:
-            os.chown(path, self.user.pw_uid, self.user.pw_gid)
-
-    def as_user(self, args):
-        if os.getuid() == 0:
-            return ["runuser", "-u", self.user.pw_name, "--"] + list(args)
-        return list(args)
-
-    def env(self, **extra):
-        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.workdir,
-               "XDG_RUNTIME_DIR": self.runtime, "LC_ALL": "C.UTF-8",
-               "XDG_CONFIG_HOME": os.path.join(self.workdir, "config"),
-               "XDG_CACHE_HOME": os.path.join(self.workdir, "cache")}
-        if self.wayland_display:
-            env["WAYLAND_DISPLAY"] = self.wayland_display
-        if self.swaysock:
-            env["SWAYSOCK"] = self.swaysock
-        if self.display:
-            env["DISPLAY"] = self.display
-        if self.xauthority:
-            env["XAUTHORITY"] = self.xauthority
+    def addresses(self):
+        found = super().addresses()
         if os.path.exists(os.path.join(self.workdir, "bus")):
-            env["DBUS_SESSION_BUS_ADDRESS"] = self.log("bus").strip()
-        env.update(extra)
-        return env
+            found["DBUS_SESSION_BUS_ADDRESS"] = self.log("bus").strip()
+        return found
 
     def command(self, args, env):
-        return self.as_user(["env", "-i"] + [f"{k}={v}" for k, v in env.items()] + list(args))
-
-    def spawn(self, args, log, env=None, cwd=None):
-        out = open(os.path.join(self.workdir, log), "wb")
-        try:
-            process = subprocess.Popen(self.command(args, env or self.env()), stdout=out,
-                                       stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
-                                       cwd=cwd or self.workdir, start_new_session=True)
-        finally:
-            out.close()
-        self.processes.append(process)
-        return process
-
-    def run(self, *args, check=True, binary=False, env=None):
-        result = subprocess.run(self.command(args, env or self.env()), capture_output=True,
-                                timeout=TIMEOUT, cwd=self.workdir)
-        if check and result.returncode != 0:
-            raise AssertionError(f"{' '.join(args)} failed: {result.stderr.decode().strip()}")
-        return result.stdout if binary else result.stdout.decode()
-
-    def log(self, name):
-        return read_log(self.workdir, name)
-
-    # --- the session ---------------------------------------------------------------------
+        # Nothing of the tests' own environment, and the session's user when run as root.
+        argv = ["env", "-i"] + [f"{k}={v}" for k, v in env.items()] + [str(a) for a in args]
+        if os.geteuid() == 0:
+            argv = ["runuser", "-u", self.user.pw_name, "--"] + argv
+        return argv, None
 
     def prepare(self):
         self.own(self.workdir)
         os.chmod(self.workdir, 0o755)
         os.mkdir(self.runtime, 0o700)
         self.own(self.runtime)
-
-    def stop(self):
-        for process in reversed(self.processes):
-            # The whole group: dbus-run-session, its bus and the compositor with its children,
-            # until the last of them has gone (KWin still writes its settings as it ends).
-            try:
-                os.killpg(process.pid, 15)
-                poll(lambda: not self.group_alive(process), "the session to end", timeout=10)
-            except AssertionError:
-                try:
-                    os.killpg(process.pid, 9)
-                except ProcessLookupError:
-                    pass
-            except ProcessLookupError:
-                pass
-            process.wait()
-        self.processes.clear()
-
-    @staticmethod
-    def group_alive(process):
-        process.poll()  # reaps the leader once it has ended
-        try:
-            os.killpg(process.pid, 0)
-            return True
-        except ProcessLookupError:
-            return False
-
-    # --- X windows through XWayland -----------------------------------------------------
-
-    def pointer_to(self, x, y):
-        self.run("xdotool", "mousemove", str(x), str(y))
-
-    def press(self):
-        self.run("xdotool", "mousedown", "1")
-
-    def release(self):
-        self.run("xdotool", "mouseup", "1")
-
-    def key(self, name):
-        self.run("xdotool", "key", name)
-
-
-    def x_windows(self, name=None):
-        args = ["xdotool", "search", "--onlyvisible"]
-        args += ["--name", f"^{name}$"] if name else ["--class", f"^{WM_CLASS}$"]
-        return [int(w) for w in self.run(*args, check=False).split()]
-
-    def x_geometry(self, window):
-        out = self.run("xwininfo", "-id", str(window), check=False)
-        info = {}
-        for line in out.splitlines():
-            key, _, value = line.strip().partition(":")
-            info[key] = value.strip()
-        if "Width" not in info:
-            return None
-        return (int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]),
-                int(info["Width"]), int(info["Height"]), info["Map State"] == "IsViewable")
-
-    def x_window_of_size(self, w, h):
-        for window in self.x_windows():
-            g = self.x_geometry(window)
-            if g and g[4] and g[2:4] == (w, h):
-                return window, g
-        return None
 
 
 class SwaySession(WaylandSession):
@@ -190,6 +60,10 @@ class SwaySession(WaylandSession):
         self.transform = transform
         turned = transform.removeprefix("flipped-") in ("90", "270")
         self.size = (OUTPUT_H, OUTPUT_W) if turned else (OUTPUT_W, OUTPUT_H)
+        self.swaysock = None
+
+    def addresses(self):
+        return dict(super().addresses(), SWAYSOCK=self.swaysock)
 
     def start(self):
         self.prepare()
@@ -320,11 +194,6 @@ class PortalSession(WaylandSession):
             self.own(path)
         return path
 
-    def x_picture(self, window):
-        """What an X window shows, read through XWayland."""
-        return Image(self.run("import", "-window", str(window), "-depth", "8", "ppm:-",
-                              binary=True))
-
     def describe(self):
         return f"{self.NAME} log:\n" + self.log(self.LOG)[-1500:]
 
@@ -362,65 +231,3 @@ class KdeSession(PortalSession):
     def session_env(self):
         # KDE's own programs, the portal among them, are Wayland clients (the ruler is not).
         return {"QT_QPA_PLATFORM": "wayland"}
-
-
-class SessionProgram:
-    """A copy of the executable in a directory of the session's user, started in the session."""
-
-    def __init__(self, session, program, options=None):
-        self.session = session
-        # One directory, options file and log for each program a session runs.
-        self.directory = tempfile.mkdtemp(prefix="program-", dir=session.workdir)
-        self.log_name = os.path.basename(self.directory) + ".log"
-        session.own(self.directory)
-        self.path = os.path.join(self.directory, os.path.basename(program))
-        shutil.copy2(program, self.path)
-        if options is not None:
-            with open(os.path.join(self.directory, "Options.ini"), "w") as f:
-                f.write(options)
-        for name in os.listdir(self.directory):
-            session.own(os.path.join(self.directory, name))
-        self.process = None
-
-    def start(self, **env):
-        self.process = self.session.spawn([self.path], self.log_name, cwd=self.directory,
-                                          env=self.session.env(**env))
-        return self.process
-
-    def ruler(self, size):
-        """The ruler's X window and place once it is viewable at `size`."""
-        def found():
-            self.ended()
-            for window in self.session.x_windows(RULER_TITLE):
-                g = self.session.x_geometry(window)
-                if g and g[4] and g[2:4] == tuple(size):
-                    return window, g[:4]
-            return None
-        return poll(found, "the ruler through XWayland", details=self.details)
-
-    def magnifier(self, at=None):
-        """The magnifier's X window and place once it shows; given `at` on a scale edge, the
-        pointer rests there."""
-        moves = [0]
-
-        def shown():
-            self.ended()
-            # A motion that reaches the ruler before it is ready is lost: move again, a pixel
-            # along the edge and back.
-            if at is not None:
-                self.session.pointer_to(at[0] + moves[0] % 2, at[1])
-                moves[0] += 1
-            return self.session.x_window_of_size(*MAGNIFIER_SIZE)
-        window, g = poll(shown, "the magnifier", interval=0.2, details=self.details)
-        return window, g[:4]
-
-    def details(self):
-        return (f"\n{self.session.describe()}\nprogram output:\n" +
-                self.session.log(self.log_name)[-3000:])
-
-    def ended(self):
-        if self.process.poll() is not None:
-            raise AssertionError(f"the program ended with {self.process.returncode}:"
-                                 f"{self.details()}")
-        return False
-
