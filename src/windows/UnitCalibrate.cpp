@@ -1,6 +1,7 @@
 #include "UnitCalibrate.h"
 
 #include "MonitorCalibration.h"
+#include "UnitCommon.h"
 
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -119,6 +120,8 @@ TCalibrationAnswer TfrmCalibrate::Answer() const {
 
 TCalibrationAnswer RunCalibrateDialog(const TCalibrationRequest& request, QPoint centre) {
     TfrmCalibrate dialog(request, centre);
+    // Above an always-on-top ruler too, which it is centred on.
+    KeepAboveOwner(&dialog, request.owner);
     dialog.exec();
     return dialog.Answer();
 }

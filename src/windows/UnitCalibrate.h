@@ -16,6 +16,7 @@ struct TCalibrationRequest {
     int maximumBar = 0;      // the longest bar the monitor can show, in pixels
     double pixelsPerMM = 0;  // the monitor's calibration in force: it sets the bar's length
     bool calibrated = false; // whether the monitor has a calibration of its own
+    QWidget* owner = nullptr; // the window the dialog stands above while it is open
 };
 struct TCalibrationAnswer {
     enum Kind { Cancel, Accept, Reset } kind = Cancel;

@@ -321,6 +321,7 @@ void TScreenRuler::menuCalibrateClick() {
                                                   metrics.heightPixels);
     const auto stored = FMonitorSizes.find(key);
     TCalibrationRequest request;
+    request.owner = this;
     request.monitorName = monitor.name;
     request.maximumBar = std::max(monitor.geometry.width() - 80, 100);
     request.pixelsPerMM = CalibrateMonitor(WithCalibratedSize(monitor)).PixelsPerMMX;

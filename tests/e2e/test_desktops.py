@@ -139,25 +139,31 @@ class DesktopScenarios(harness.RulerTest):
         # A window manager without a topmost band (i3) leaves only the switch to show.
         self.assertEqual(self.close_and_read_options()["AlwaysOnTop"], "0")
 
-    def test_the_about_box_stands_above_the_ruler(self):
+    def test_every_dialog_stands_above_the_ruler(self):
+        # Each dialog is centred on the always-on-top ruler: its title, the menu item that opens
+        # it, and the key that closes it.
+        dialogs = [("About", "About", "Return"), ("Calibrate", "Calibrate", "Escape"),
+                   ("Color", "Customize Color", "Escape")]
         self.start_at()
         poll(lambda: self.on_top() or not self.x.supports("_NET_WM_STATE_ABOVE"),
              "the ruler on top")
-        self.open_menu_item(harness.MENU_DOWNS["About"])
-        about = poll(lambda: self.x.windows("About"), "the About box",
-                     details=self.program.details)[0]
         centre = self.at(250, 50)
 
         def covered(image):
-            # The box is centred on the ruler (its client, or its frame where the window manager
-            # adds a title bar); none of the ruler's white body shows around its middle.
+            # The dialog covers the ruler's middle (its client, or its frame where the window
+            # manager adds a title bar): none of the ruler's white body shows there.
             patch = {image(centre[0] + dx, centre[1] + dy)
                      for dx in range(-30, 31, 3) for dy in range(-8, 9, 2)}
             return [] if WHITE not in patch else [f"ruler's middle shows {patch}"]
-        self.wait_for_picture(covered, "the About box over the ruler")
-        self.x.activate(about)
-        self.x.key("Return")
-        poll(lambda: not self.x.windows("About"), "the About box to close")
+        for title, item, close in dialogs:
+            with self.subTest(dialog=title):
+                self.open_menu_item(harness.MENU_DOWNS[item])
+                dialog = poll(lambda: self.x.windows(title), f"the {title} dialog",
+                              details=self.program.details)[0]
+                self.wait_for_picture(covered, f"the {title} dialog over the ruler")
+                self.x.activate(dialog)
+                self.x.key(close)
+                poll(lambda: not self.x.windows(title), f"the {title} dialog to close")
 
     def test_the_magnifier_stands_on_the_pointers_monitor(self):
         self.start_at()
