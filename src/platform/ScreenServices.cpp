@@ -1,6 +1,7 @@
 #include "ScreenServices.h"
 
 #include "QtGeometry.h"
+#include "WaylandOutputs.h"
 #include "X11Desktop.h"
 
 #include <QCursor>
@@ -96,7 +97,9 @@ MonitorInfo ScreenServices::MonitorUnder(const QPoint& point) const {
     return best ? *best : MonitorInfo{};
 }
 
-DesktopScreen::DesktopScreen() : ScreenServices(ChooseScreenReader(), ChooseWindowPlacement()) {
+DesktopScreen::DesktopScreen()
+    : ScreenServices(ChooseScreenReader(), ChooseWindowPlacement()),
+      waylandOutputs_(ReadWaylandOutputs()) {
     QObject::connect(qApp, &QGuiApplication::screenAdded, &watcher_, [this](QScreen* screen) {
         WatchMonitor(screen);
         NotifyMonitorsChanged();
@@ -123,7 +126,7 @@ std::vector<MonitorInfo> DesktopScreen::Monitors() const {
         // 0 mm or a size guessed at 96 dpi. On a desktop of one monitor the X server's own
         // screen size is that monitor's, and better than any guess.
         if (screens.size() == 1) mm = LoneMonitorMillimetres(screen->geometry(), mm);
-        monitors.push_back({screen->name(),
+        monitors.push_back({OutputNameFor(screen->name(), screen->geometry(), waylandOutputs_),
                             screen->geometry(),
                             screen->availableGeometry(),
                             {size.width(), size.height(), mm.width(), mm.height(),
@@ -140,7 +143,10 @@ void DesktopScreen::WatchMonitor(QScreen* screen) {
                      [this] { NotifyMonitorsChanged(); });
 }
 
+DesktopScreen::~DesktopScreen() = default;
+
 void DesktopScreen::NotifyMonitorsChanged() {
+    waylandOutputs_ = ReadWaylandOutputs();
     if (MonitorsChanged) MonitorsChanged();
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 class QScreen;
+struct WaylandOutput;
 
 // One monitor as the window system reports it.
 struct MonitorInfo {
@@ -79,6 +80,7 @@ private:
 class DesktopScreen final : public ScreenServices {
 public:
     DesktopScreen();
+    ~DesktopScreen() override;
     std::vector<MonitorInfo> Monitors() const override;
     QPoint CursorPos() const override;
     void SetCursorPos(const QPoint& position) override;
@@ -88,6 +90,9 @@ public:
 private:
     void WatchMonitor(QScreen* screen);
     void NotifyMonitorsChanged();
+    // In a Wayland session, the compositor's own outputs, whose names a monitor keeps across
+    // sessions (XWayland calls them XWAYLAND0, 1, … in the order they came).
+    std::vector<WaylandOutput> waylandOutputs_;
     // Owns the connections to Qt's screen signals, so that they end with this object.
     QObject watcher_;
 };

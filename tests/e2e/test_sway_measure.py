@@ -53,6 +53,15 @@ class MeasureThroughXWayland(SwayTest):
         self.assertEqual(clipboard.copy(self.sway, "ctrl+shift+c", self.program.details),
                          "#%02X%02X%02X" % BACKGROUND)
 
+    def test_a_calibration_is_kept_under_the_outputs_own_name(self):
+        # XWayland calls the output XWAYLAND0; sway names it HEADLESS-1, as the next session
+        # will. A calibration of 10 pixels a millimetre under that name makes 500 pixels 5 cm.
+        mm = f"{OUTPUT_W / 10:.3f}x{OUTPUT_H / 10:.3f}"
+        self.start_program(options(RULER[0], RULER[1], False) + "Measurement=1\n"
+                           f"[Calibration]\nHEADLESS-1@{OUTPUT_W}x{OUTPUT_H}={mm}\n")
+        self.ruler()
+        self.assertEqual(clipboard.copy(self.sway, "ctrl+c", self.program.details), "5.0 cm")
+
 
 if __name__ == "__main__":
     harness.main()

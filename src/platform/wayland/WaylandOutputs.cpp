@@ -1,0 +1,109 @@
+#include "WaylandOutputs.h"
+
+#include "xdg-output-unstable-v1-client-protocol.h"
+
+#include <QtGlobal>
+#include <algorithm>
+#include <memory>
+#include <string_view>
+#include <wayland-client.h>
+
+namespace {
+
+struct Output {
+    wl_output* output = nullptr;
+    zxdg_output_v1* xdgOutput = nullptr;
+    WaylandOutput described;
+};
+
+struct Session {
+    wl_display* display = nullptr;
+    wl_registry* registry = nullptr;
+    zxdg_output_manager_v1* manager = nullptr;
+    std::vector<std::unique_ptr<Output>> outputs;
+
+    ~Session() {
+        for (const auto& output : outputs) {
+            if (output->xdgOutput) zxdg_output_v1_destroy(output->xdgOutput);
+            if (output->output) wl_output_destroy(output->output);
+        }
+        if (manager) zxdg_output_manager_v1_destroy(manager);
+        if (registry) wl_registry_destroy(registry);
+        if (display) wl_display_disconnect(display);
+    }
+};
+
+// wl_output version 4 names the output too; every event needs a handler all the same.
+void Geometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
+              const char*, int32_t) {}
+void Mode(void*, wl_output*, uint32_t, int32_t, int32_t, int32_t) {}
+void OutputDone(void*, wl_output*) {}
+void Scale(void*, wl_output*, int32_t) {}
+void OutputName(void* data, wl_output*, const char* name) {
+    auto* output = static_cast<Output*>(data);
+    if (output->described.name.isEmpty()) output->described.name = QString::fromUtf8(name);
+}
+void OutputDescription(void*, wl_output*, const char*) {}
+const wl_output_listener OutputListener{Geometry, Mode,       OutputDone,
+                                        Scale,    OutputName, OutputDescription};
+
+void LogicalPosition(void* data, zxdg_output_v1*, int32_t x, int32_t y) {
+    static_cast<Output*>(data)->described.logicalArea.moveTopLeft({x, y});
+}
+void LogicalSize(void* data, zxdg_output_v1*, int32_t width, int32_t height) {
+    static_cast<Output*>(data)->described.logicalArea.setSize({width, height});
+}
+void XdgDone(void*, zxdg_output_v1*) {}
+void XdgName(void* data, zxdg_output_v1*, const char* name) {
+    static_cast<Output*>(data)->described.name = QString::fromUtf8(name);
+}
+void XdgDescription(void*, zxdg_output_v1*, const char*) {}
+const zxdg_output_v1_listener XdgOutputListener{LogicalPosition, LogicalSize, XdgDone, XdgName,
+                                                XdgDescription};
+
+void Global(void* data, wl_registry* registry, uint32_t name, const char* interface,
+            uint32_t version) {
+    auto* session = static_cast<Session*>(data);
+    const std::string_view which(interface);
+    if (which == wl_output_interface.name) {
+        auto output = std::make_unique<Output>();
+        output->output = static_cast<wl_output*>(
+            wl_registry_bind(registry, name, &wl_output_interface, std::min(version, 4u)));
+        wl_output_add_listener(output->output, &OutputListener, output.get());
+        session->outputs.push_back(std::move(output));
+    } else if (which == zxdg_output_manager_v1_interface.name) {
+        session->manager = static_cast<zxdg_output_manager_v1*>(wl_registry_bind(
+            registry, name, &zxdg_output_manager_v1_interface, std::min(version, 3u)));
+    }
+}
+void GlobalRemove(void*, wl_registry*, uint32_t) {}
+const wl_registry_listener RegistryListener{Global, GlobalRemove};
+
+} // namespace
+
+std::vector<WaylandOutput> ReadWaylandOutputs() {
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return {};
+    Session session;
+    session.display = wl_display_connect(nullptr);
+    if (!session.display) return {};
+    session.registry = wl_display_get_registry(session.display);
+    wl_registry_add_listener(session.registry, &RegistryListener, &session);
+    if (wl_display_roundtrip(session.display) < 0 || !session.manager) return {};
+    for (const auto& output : session.outputs) {
+        output->xdgOutput = zxdg_output_manager_v1_get_xdg_output(session.manager, output->output);
+        zxdg_output_v1_add_listener(output->xdgOutput, &XdgOutputListener, output.get());
+    }
+    if (wl_display_roundtrip(session.display) < 0) return {};
+    std::vector<WaylandOutput> outputs;
+    for (const auto& output : session.outputs)
+        if (!output->described.name.isEmpty() && !output->described.logicalArea.isEmpty())
+            outputs.push_back(output->described);
+    return outputs;
+}
+
+QString OutputNameFor(const QString& xName, const QRect& geometry,
+                      const std::vector<WaylandOutput>& outputs) {
+    for (const WaylandOutput& output : outputs)
+        if (output.logicalArea == geometry) return output.name;
+    return xName;
+}
