@@ -17,7 +17,7 @@ BenchProgram::BenchProgram(int screenWidth, int screenHeight) : Desktop(screenWi
         std::fprintf(stderr, "no temporary program directory\n");
         std::exit(1);
     }
-    ShellOpenHandler = [](const QString&) {};
+    ShellOpenHandler = [](const QString&) { return true; };
     CreateProgramWindows(Desktop, dir_.path() + QStringLiteral("/tessery-ruler"));
     ScreenRuler->ReportError = [](const QString&) {};
     ScreenRuler->ColorDialog1.Execute = [](TColorDialog&) { return false; };

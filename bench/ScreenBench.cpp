@@ -46,7 +46,7 @@ BENCHMARK(BM_CopyScreen)->Unit(benchmark::kMicrosecond);
 class RealProgram {
 public:
     RealProgram() {
-        ShellOpenHandler = [](const QString&) {};
+        ShellOpenHandler = [](const QString&) { return true; };
         CreateProgramWindows(desktop_, dir_.path() + QStringLiteral("/tessery-ruler"));
         ScreenRuler->ReportError = [](const QString&) {};
         ScreenRuler->show();

@@ -6,6 +6,7 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
@@ -40,13 +41,12 @@ void KeepAboveOwner(QWidget* dialog, QWidget* owner) {
     if (QWindow* handle = dialog->windowHandle()) handle->setTransientParent(owner->windowHandle());
 }
 
-std::function<void(const QString&)> ShellOpenHandler = [](const QString& target) {
-    const QUrl url = QUrl::fromUserInput(target);
-    QDesktopServices::openUrl(url);
+std::function<bool(const QString&)> ShellOpenHandler = [](const QString& target) {
+    return QDesktopServices::openUrl(QUrl::fromUserInput(target));
 };
 
-void ShellOpen(const QString& target) {
-    if (ShellOpenHandler) ShellOpenHandler(target);
+bool ShellOpen(const QString& target) {
+    return ShellOpenHandler && ShellOpenHandler(target);
 }
 
 QString HelpFileToOpen(const QString& appDir) {
@@ -56,6 +56,17 @@ QString HelpFileToOpen(const QString& appDir) {
     const bool viewer = DesktopHasApplicationFor(
         {QStringLiteral("application/vnd.ms-htmlhelp"), QStringLiteral("application/x-chm")});
     return viewer ? chm : guide;
+}
+
+bool OpenHelpFile(const QString& file) {
+    const bool html = file.endsWith(QStringLiteral(".html"));
+    // Where xdg-open finds a browser: a desktop entry for HTML, $BROWSER, Debian's alternative.
+    const bool browser =
+        DesktopHasApplicationFor(
+            {QStringLiteral("text/html"), QStringLiteral("application/xhtml+xml")}) ||
+        !qEnvironmentVariableIsEmpty("BROWSER") ||
+        !QStandardPaths::findExecutable(QStringLiteral("x-www-browser")).isEmpty();
+    return (!html || browser) && ShellOpen(file);
 }
 
 QString GetFileVersionText(const QString& path) {

@@ -22,14 +22,18 @@ ScreenCalibration CalibrateMonitor(const MonitorInfo& monitor);
 // manager stacks it with the owner as its transient and in the topmost band.
 void KeepAboveOwner(QWidget* dialog, QWidget* owner);
 
-// Opens a file or link with the desktop's default handler. Tests replace the handler.
-void ShellOpen(const QString& target);
-extern std::function<void(const QString&)> ShellOpenHandler;
+// Opens a file or link with the desktop's default handler; false when it could not be handed
+// over. Tests replace the handler.
+bool ShellOpen(const QString& target);
+extern std::function<bool(const QString&)> ShellOpenHandler;
 
 // The help file in the program's directory `appDir`: "help.chm" when some application of the
 // desktop opens CHM files, else the same guide as HTML ("help/index.html") when it is there, so
 // that a desktop without a CHM viewer still shows help in the browser.
 QString HelpFileToOpen(const QString& appDir);
+// Opens that help file; false when nothing on the desktop will show it: the handler failed, or
+// the guide is HTML and there is no web browser (the desktop's opener may still say it worked).
+bool OpenHelpFile(const QString& file);
 
 // The "FileVersion" text of the program file at `path`, or an empty text.
 QString GetFileVersionText(const QString& path);

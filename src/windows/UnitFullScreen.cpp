@@ -209,7 +209,7 @@ void TfrmFullScreen::MeasuringMove(bool ctrl, bool shift, int x, int y) {
     DrawLine();
     if (frmMagnifier) {
         frmMagnifier->ClearPicture();
-        frmMagnifier->CopyPictureAround(BackBuffer(), FEndX, FEndY);
+        frmMagnifier->CopyPictureAround(BackBuffer(), FEndX, FEndY, TfrmMagnifier::Source::FrozenScreen);
     }
     FDistance = PointDistance({FStartX, FStartY}, {FEndX, FEndY});
     if (ScreenRuler)
@@ -220,7 +220,7 @@ void TfrmFullScreen::CrosshairMove(int x, int y) {
     if (!frmMagnifier) return;
     const int half = TfrmMagnifier::PictureSize / 2;
     frmMagnifier->ClearPicture();
-    frmMagnifier->CopyPictureAround(BackBuffer(), x, y);
+    frmMagnifier->CopyPictureAround(BackBuffer(), x, y, TfrmMagnifier::Source::FrozenScreen);
     Canvas& picture = frmMagnifier->MagnifierCanvas;
     // Both strokes cross the centre pixel, so with the not-XOR pen it keeps its colour.
     picture.SetPen(ToQRgb(clRed), PenMode::NotXor);

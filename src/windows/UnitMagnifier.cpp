@@ -61,32 +61,42 @@ void TfrmMagnifier::FormCreate() {
 void TfrmMagnifier::ClearPicture() {
     MagnifierBitmap.fill(ToQRgb(clGray));
     centreColour_ = ToQRgb(clGray) & 0xFFFFFFu;
+    centreKnown_ = false;
 }
 
-void TfrmMagnifier::CopyPictureAround(const QImage& surface, int x, int y) {
+void TfrmMagnifier::CopyPictureAround(const QImage& surface, int x, int y, Source source) {
     constexpr int half = PictureSize / 2;
     MagnifierCanvas.CopyRect({0, 0, PictureSize, PictureSize}, surface,
                              {x - half, y - half, x + half, y + half});
     // Taken before the suppliers draw their marks, which may cross the centre.
     centreColour_ = MagnifierBitmap.pixel(half, half) & 0xFFFFFFu;
+    const ScreenReader& reader = Screen().Reader();
+    centreKnown_ = source == Source::OwnDrawing
+                       ? surface.rect().contains(x, y) || reader.LiveProblem().isEmpty()
+                       : reader.Problem().isEmpty();
 }
 
 QString TfrmMagnifier::CentreColourText() const {
-    return QString::fromStdString(HexColourText(centreColour_));
+    return centreKnown_ ? QString::fromStdString(HexColourText(centreColour_)) : QString();
 }
 
 void TfrmMagnifier::DrawCentreColour() {
     Canvas& canvas = WindowCanvas();
     canvas.FillRect(ColourArea, ToQRgb(clSilver));
-    canvas.FillRect(ColourSwatch, centreColour_);
-    canvas.FrameRect(ColourSwatch, ToQRgb(clBlack));
+    // No swatch for a colour that is not known: grey would pass for one.
+    if (centreKnown_) {
+        canvas.FillRect(ColourSwatch, centreColour_);
+        canvas.FrameRect(ColourSwatch, ToQRgb(clBlack));
+    }
     QPainter painter(&BackBuffer());
     const QRect text(ColourSwatch.Right + 4, ColourArea.Top,
                      ColourArea.Right - ColourSwatch.Right - 4, ColourArea.Height());
     painter.setClipRect(text);
     painter.setFont(font());
     painter.setPen(QColor::fromRgb(ToQRgb(ColorToRGB(clWindowText))));
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, CentreColourText());
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                     centreKnown_ ? CentreColourText()
+                                  : QStringLiteral("No colour: the screen cannot be read"));
 }
 
 void TfrmMagnifier::PresentPicture() {

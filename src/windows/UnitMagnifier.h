@@ -24,18 +24,25 @@ public:
     Canvas MagnifierCanvas;
     // Fills the store with clGray, ready for a new picture.
     void ClearPicture();
+    // What a surface holds: the ruler's own drawing, laid over the live screen's pixels already
+    // in the store, or the frozen picture of the screen. Its pixels are known only where they
+    // are the ruler's or the screen could be read.
+    enum class Source { OwnDrawing, FrozenScreen };
     // Copies the 40 x 40 area of `surface` centred on (x, y) into the store; pixels of the area
     // beyond the surface keep what the store held.
-    void CopyPictureAround(const QImage& surface, int x, int y);
+    void CopyPictureAround(const QImage& surface, int x, int y, Source source);
     // Copies the store five-fold into the picture area of the back buffer, shows the colour of
     // the picture's centre beside it, and puts only those areas on the screen.
     void PresentPicture();
 
-    // The row under the tips that shows the centre pixel's colour: a swatch and "#RRGGBB".
+    // The row under the tips that shows the centre pixel's colour: a swatch and "#RRGGBB", or
+    // why there is none.
     static constexpr TRect ColourArea{3, 284, 203, 297};
     static constexpr TRect ColourSwatch{10, 285, 21, 296};
     // The colour of the pixel at the picture's centre as it was copied, before any mark.
     QRgb CentreColour() const { return centreColour_; }
+    // "#RRGGBB" of that pixel; empty when the pixel is not known (a screen that cannot be read
+    // leaves the store's grey there, which is no colour of the screen).
     QString CentreColourText() const;
 
     // Keeps the window out of the pointer's way on the pointer's monitor: at that monitor's top,
@@ -66,4 +73,5 @@ private:
     void DrawCentreColour();
 
     QRgb centreColour_ = 0;
+    bool centreKnown_ = false;
 };

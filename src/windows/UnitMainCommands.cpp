@@ -15,6 +15,7 @@
 #include <QColorDialog>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
@@ -192,7 +193,7 @@ void TScreenRuler::CreateMenu() {
     menuShowMagnifier->setChecked(true);
     menuCopyReading = item(PopupMenu1, "Copy Reading", 0, QKeySequence(Qt::CTRL | Qt::Key_C));
     menuCopyColour =
-        item(PopupMenu1, "Copy Colour", 0, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+        item(PopupMenu1, "Copy Color", 0, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     menuCalibrate = item(PopupMenu1, "Calibrate\u2026", 0);
     PopupMenu1->addSeparator();
     menuAbout = item(PopupMenu1, "About", 0);
@@ -295,7 +296,12 @@ void TScreenRuler::menuAboutClick() {
 }
 
 void TScreenRuler::menuHelpClick() {
-    ShellOpen(HelpFileToOpen(AppDir));
+    const QString file = HelpFileToOpen(AppDir);
+    if (OpenHelpFile(file)) return;
+    if (ReportError)
+        ReportError(QStringLiteral("No application on this desktop opens the user guide. "
+                                   "It is at %1")
+                        .arg(QDir::toNativeSeparators(file)));
 }
 
 void TScreenRuler::menuCopyReadingClick() {
@@ -311,7 +317,10 @@ void TScreenRuler::menuCopyReadingClick() {
 }
 
 void TScreenRuler::menuCopyColourClick() {
-    if (frmMagnifier) QGuiApplication::clipboard()->setText(frmMagnifier->CentreColourText());
+    // A colour that is not known is not copied: the clipboard keeps what it held.
+    if (!frmMagnifier) return;
+    const QString colour = frmMagnifier->CentreColourText();
+    if (!colour.isEmpty()) QGuiApplication::clipboard()->setText(colour);
 }
 
 void TScreenRuler::menuCalibrateClick() {

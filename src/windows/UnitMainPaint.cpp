@@ -136,7 +136,7 @@ void TScreenRuler::FeedMagnifier(int x, int y) {
     Screen().Reader().Copy(QRect(screenX - half, screenY - half, 2 * half, 2 * half),
                         frmMagnifier->MagnifierBitmap, {0, 0});
     // The ruler's own pixels win inside it: the picture shows the ruler as it draws itself.
-    frmMagnifier->CopyPictureAround(BackBuffer(), x, y);
+    frmMagnifier->CopyPictureAround(BackBuffer(), x, y, TfrmMagnifier::Source::OwnDrawing);
     Canvas& picture = frmMagnifier->MagnifierCanvas;
     picture.SetPen(ToQRgb(clRed), PenMode::NotXor);
     switch (FOrientation) {

@@ -50,9 +50,15 @@ class InstallTest(harness.RulerTest):
         with open(os.path.join(bin_dir, "xdg-open"), "w") as f:
             f.write(STAND_IN_XDG_OPEN)
         os.chmod(os.path.join(bin_dir, "xdg-open"), 0o755)
+        # No desktop applications but a web browser: F1 has no CHM viewer to hand the file to,
+        # and the HTML guide has something to show it.
+        applications = os.path.join(self.home, "data", "applications")
+        os.makedirs(applications)
+        with open(os.path.join(applications, "browser.desktop"), "w") as f:
+            f.write("[Desktop Entry]\nType=Application\nName=Browser\nExec=true %u\n"
+                    "MimeType=text/html;\n")
         self.env = {"HOME": self.home, "XDG_CONFIG_HOME": None, "TESSERY_OPENED": self.opened,
                     "PATH": bin_dir + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin"),
-                    # No desktop applications: F1 has no CHM viewer to hand the file to.
                     "XDG_DATA_HOME": os.path.join(self.home, "data"),
                     "XDG_DATA_DIRS": os.path.join(self.home, "data-dirs"),
                     "XDG_RUNTIME_DIR": None}

@@ -16,7 +16,10 @@ void ProgramFixture::Start(std::optional<std::string> options, int screenWidth, 
     screen_ = std::make_unique<SyntheticScreen>(screenWidth, screenHeight);
     screen_->Metrics.logicalDpiX = screen_->Metrics.logicalDpiY = PixelsPerInch;
     screen_->Layout = std::move(layout);
-    ShellOpenHandler = [this](const QString& target) { Opened << target; };
+    ShellOpenHandler = [this](const QString& target) {
+        Opened << target;
+        return OpenSucceeds;
+    };
     CreateProgramWindows(*screen_, ProgramDir() + QStringLiteral("tessery-ruler"));
     ScreenRuler->ReportError = [this](const QString& message) { Errors << message; };
     ScreenRuler->ColorDialog1.Execute = [](TColorDialog&) { return false; };

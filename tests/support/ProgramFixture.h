@@ -37,8 +37,10 @@ protected:
     // Puts the synthetic pointer at a client point of the ruler.
     void PointAtClient(int x, int y);
 
-    // What the program asked the desktop to open, and the errors it reported.
+    // What the program asked the desktop to open, whether the desktop takes it, and the errors
+    // the program reported.
     QStringList Opened;
+    bool OpenSucceeds = true;
     QStringList Errors;
 
     std::unique_ptr<SyntheticScreen> screen_;

@@ -123,4 +123,31 @@ TEST_F(CopyCommandTest, CtrlShiftCCopiesTheMagnifiersCentreColour) {
     EXPECT_EQ(Clipboard(), HexColourText(SyntheticScreen::PatternAt(300, 700)));
 }
 
+TEST_F(CopyCommandTest, WhereTheScreenCannotBeReadNoColourIsShownOrCopied) {
+    Start();
+    Desktop().Problem = QStringLiteral("The desktop does not let the ruler read the screen.");
+    Activate(Ruler());
+    const auto swatchCentre = [this] {
+        const TRect& swatch = TfrmMagnifier::ColourSwatch;
+        return Magnifier().BackBuffer().pixel(swatch.Left + 5, swatch.Top + 5) & 0xFFFFFFu;
+    };
+
+    // Above the top edge the centre would be the desktop's: unknown, so no swatch and no copy.
+    PointAtClient(123, 5);
+    Ruler().FormMouseMove(false, 123, 5);
+    Activate(Ruler());
+    EXPECT_TRUE(Magnifier().CentreColourText().isEmpty());
+    EXPECT_EQ(swatchCentre(), 0xC0C0C0u); // the row's silver, not the grey of an empty picture
+    Copy(Ruler(), Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Clipboard(), "before");
+
+    // On a frozen picture that holds no screen pixels, the same.
+    Ruler().btnP2PClick();
+    Activate(Overlay());
+    Overlay().FormMouseMove(false, false, 500, 400);
+    EXPECT_TRUE(Magnifier().CentreColourText().isEmpty());
+    Copy(Overlay(), Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Clipboard(), "before");
+}
+
 } // namespace

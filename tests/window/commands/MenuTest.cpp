@@ -3,8 +3,10 @@
 #include "ProgramFixture.h"
 
 #include <QAction>
+#include <QFile>
 #include <QActionGroup>
 #include <QMenu>
+#include <QRegularExpression>
 #include <functional>
 #include <span>
 #include <vector>
@@ -64,7 +66,7 @@ TEST_F(MenuTest, ItemsStandInDesignOrderWithCaptionsShortcutsTagsAndChecks) {
         {"Transparency", "", 0, false, false},
         {"Show Magnifier Window", "", 0, true, true},
         {"Copy Reading", "Ctrl+C", 0, false, false},
-        {"Copy Colour", "Ctrl+Shift+C", 0, false, false},
+        {"Copy Color", "Ctrl+Shift+C", 0, false, false},
         {"Calibrate\u2026", "", 0, false, false},
         {nullptr, "", 0, false, false},
         {"About", "", 0, false, false},
@@ -170,6 +172,34 @@ TEST_F(MenuTest, ChoosingACheckItemTurnsItsCheckOverBeforeItsCommandRuns) {
             EXPECT_EQ(c.item->isChecked(), expected);
             EXPECT_EQ(c.commandState(), expected);
         }
+    }
+}
+
+QString SourceText(const char* path) {
+    QFile file(QStringLiteral(TESSERY_SOURCE_DIR "/") + QLatin1String(path));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+TEST_F(MenuTest, TheGuideNamesEveryItemAndTheManualEveryShortcut) {
+    Start(DesignOptions);
+    const QString guide = SourceText("help/index.html");
+    const QString manual = SourceText("data/tessery-ruler.1");
+    ASSERT_FALSE(guide.isEmpty());
+    ASSERT_FALSE(manual.isEmpty());
+    for (const QAction* action : Ruler().PopupMenu1->actions()) {
+        if (action->isSeparator()) continue;
+        const QString shortcut = action->shortcut().toString(QKeySequence::NativeText);
+        SCOPED_TRACE(action->text().toStdString());
+        EXPECT_TRUE(guide.contains(action->text()));
+        if (shortcut.isEmpty()) continue;
+        // A key stands in a table cell of the guide and in a key line of the manual, alone or
+        // with its kin ("H, V").
+        const QString key = QRegularExpression::escape(shortcut);
+        EXPECT_TRUE(guide.contains(
+            QRegularExpression(QStringLiteral("<td>([^<]*, )?%1(, [^<]*)?</td>").arg(key))));
+        EXPECT_TRUE(manual.contains(
+            QRegularExpression(QStringLiteral("^\\.B (.*, )?%1(, .*)?$").arg(key),
+                               QRegularExpression::MultilineOption)));
     }
 }
 

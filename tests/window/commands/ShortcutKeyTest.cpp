@@ -4,6 +4,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <vector>
 
@@ -87,6 +90,48 @@ TEST_F(ShortcutKeyTest, F1OpensTheHelpFileBesideTheProgram) {
     EXPECT_TRUE(watch_.Keys.empty());
     QTest::keyClick(&Ruler(), Qt::Key_F1, Qt::ShiftModifier);
     EXPECT_EQ(Opened.size(), 1);
+}
+
+TEST_F(ShortcutKeyTest, F1SaysWhereTheGuideIsWhenNothingOnTheDesktopShowsIt) {
+    Start();
+    ShowFocused();
+    // A desktop with no applications and no browser on the path.
+    const QTemporaryDir empty;
+    const QByteArray saved[] = {qgetenv("XDG_DATA_DIRS"), qgetenv("PATH"), qgetenv("BROWSER")};
+    qputenv("XDG_DATA_DIRS", empty.path().toUtf8());
+    qputenv("XDG_DATA_HOME", empty.path().toUtf8());
+    qputenv("PATH", empty.path().toUtf8());
+    qunsetenv("BROWSER");
+    const QString chm = ProgramDir() + QStringLiteral("help.chm");
+    const QString guide = ProgramDir() + QStringLiteral("help/index.html");
+    const struct {
+        const char* what;
+        bool guideThere;      // the HTML guide beside the program
+        QStringList opened;   // what reaches the desktop's opener, which fails
+        QString named;        // the file the message names
+    } cases[] = {
+        {"only the CHM file, and the opener fails", false, {chm}, chm},
+        {"the HTML guide with no browser to show it", true, {}, guide},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.guideThere) {
+            QDir().mkpath(ProgramDir() + QStringLiteral("help"));
+            QFile page(guide);
+            ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        }
+        Opened.clear();
+        Errors.clear();
+        OpenSucceeds = false;
+        QTest::keyClick(&Ruler(), Qt::Key_F1);
+        EXPECT_EQ(Opened, c.opened);
+        ASSERT_EQ(Errors.size(), 1);
+        EXPECT_TRUE(Errors[0].contains(c.named)) << Errors[0].toStdString();
+    }
+    qputenv("XDG_DATA_DIRS", saved[0]);
+    qputenv("PATH", saved[1]);
+    qunsetenv("XDG_DATA_HOME");
+    if (!saved[2].isEmpty()) qputenv("BROWSER", saved[2]);
 }
 
 } // namespace
