@@ -26,7 +26,7 @@ public:
     // request to move, and asking again would leave the toolkit believing in a place the window
     // does not have.
     virtual bool KeepsFirstPlace() const { return true; }
-    // Asks for no decorations at all; called when a floating window is shown and again once it is
+    // Asks for no decorations at all, shadows included; called when a floating window is shown and again once it is
     // on the screen, since the toolkit writes its own hints while mapping.
     virtual void RequestNoDecorations(QWidget& window) { (void)window; }
     // Asks that a window that was always on top goes back into the normal layer.

@@ -154,6 +154,14 @@ void FormWindow::SetAlpha(int alpha) {
     setWindowOpacity(alpha_ / 255.0);
 }
 
+void FormWindow::HideAtOnce() {
+    // Fully transparent before the unmap, which the compositor reads in the same order: what it
+    // fades out is then already invisible. The window's own opacity is back for its next show.
+    setWindowOpacity(0.0);
+    hide();
+    setWindowOpacity(alpha_ / 255.0);
+}
+
 void FormWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     QWindow* handle = windowHandle();

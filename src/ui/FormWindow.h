@@ -78,6 +78,9 @@ public:
 
     // Opacity 0 (clear) to 255 (opaque).
     void SetAlpha(int alpha);
+    // Hides the window so that the next frame the compositor draws holds nothing of it: one that
+    // fades closing windows out (GNOME's) would otherwise show it for a while after hide().
+    void HideAtOnce();
     int Alpha() const { return alpha_; }
 
 protected:

@@ -355,7 +355,7 @@ void TScreenRuler::menuCalibrateClick() {
 }
 
 void TScreenRuler::btnP2PClick() {
-    hide();
+    HideAtOnce();
     Screen().Placement().WaitUntilUnmapped(*this);
     // The screen as it is now, without the ruler; where the desktop keeps its pixels from the
     // ruler, the user hears why before the freeze.

@@ -39,7 +39,11 @@ class PortalDesktopTests:
         self.start_program(magnifier=False)
         window, place = self.ruler()
         self.assertEqual(place, self.RULER)
+        self.freeze_measure_and_come_back(window)
 
+    def freeze_measure_and_come_back(self, window):
+        """Point to Point: the frozen picture is the desktop's alone, without the ruler that was
+        there a moment before; a line is measured and the ruler comes back in place."""
         button = (self.RULER[0] + P2P_BUTTON[0], self.RULER[1] + P2P_BUTTON[1])
         self.session.move(*button)
         self.session.press()
@@ -110,8 +114,9 @@ class ScreenCastTests:
         if not image:
             return [f"no magnifier to read: {shown}"]
         bad = []
-        # The rows well above the edge: nearer, a desktop may draw the ruler's shadow.
-        for r in range(8):
+        # Every row above the edge: the desktop draws no shadow of the ruler there, and the
+        # centre row, whose colour the magnifier names, is ten pixels above it.
+        for r in range(30):
             for c in range(40):
                 wanted = not_xor(RED, BACKGROUND) if c == 20 else BACKGROUND
                 block = {image(3 + 5 * c + dx, 3 + 5 * r + dy)
@@ -160,3 +165,16 @@ class ScreenCastTests:
         poll(lambda: not self.shows_the_background_five_fold(), "the cast without a question",
              timeout=20, details=lambda: f"\n{self.shows_the_background_five_fold()}"
              f"{self.program.details()}")
+
+    def test_a_freeze_while_the_cast_runs_leaves_the_ruler_out(self):
+        self.start_program(magnifier=True)
+        window, _ = self.ruler()
+        self.magnifier_over_the_edge()
+        self.answer_the_desktop(window)
+        poll(lambda: not self.shows_the_background_five_fold(), "the cast in the magnifier",
+             timeout=20, details=lambda: f"\n{self.shows_the_background_five_fold()}"
+             f"{self.program.details()}")
+        # The desktop's closing effect must not carry the ruler into the picture, however busy
+        # the cast keeps the compositor: several freezes in a row.
+        for _ in range(3):
+            self.freeze_measure_and_come_back(window)

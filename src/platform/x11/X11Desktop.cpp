@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <xcb/randr.h>
@@ -70,17 +71,32 @@ std::optional<bool> X11OutputsReportNoSize() {
     return anyConnected ? std::optional<bool>(true) : std::nullopt;
 }
 
+namespace {
+
+// Sets a 32-bit property of `window`, of the type named like the property unless given.
+void SetCardinals(xcb_connection_t* connection, xcb_window_t window, const char* name,
+                  const uint32_t* values, uint32_t count, xcb_atom_t type = XCB_ATOM_NONE) {
+    Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr));
+    if (!atom) return;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom->atom,
+                        type == XCB_ATOM_NONE ? atom->atom : type, 32, count, values);
+}
+
+} // namespace
+
 void X11RequestNoDecorations(unsigned long window) {
     xcb_connection_t* connection = X11Connection();
     if (!connection || !window) return;
-    static const char name[] = "_MOTIF_WM_HINTS";
-    Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr));
-    if (!atom) return;
     constexpr uint32_t DecorationsGiven = 2;
     const uint32_t hints[5] = {DecorationsGiven, 0, 0, 0, 0};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window), atom->atom,
-                        atom->atom, 32, 5, hints);
+    SetCardinals(connection, xcb_window_t(window), "_MOTIF_WM_HINTS", hints, 5);
+    // Frame extents of the window's own say it draws its frame itself: compositors that shadow
+    // undecorated windows (GNOME's) then draw no shadow beside it, where the magnifier reads the
+    // screen next to the ruler.
+    const uint32_t noExtents[4] = {0, 0, 0, 0};
+    SetCardinals(connection, xcb_window_t(window), "_GTK_FRAME_EXTENTS", noExtents, 4,
+                 XCB_ATOM_CARDINAL);
 }
 
 void X11RequestNormalLayer(unsigned long window) {
