@@ -37,8 +37,6 @@ class IniFile {
 public:
     explicit IniFile(std::string path);
 
-    const std::string& FileName() const { return path_; }
-
     std::optional<std::string> ReadValue(std::string_view section, std::string_view key) const;
     std::string ReadString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;

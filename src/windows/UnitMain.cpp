@@ -65,7 +65,6 @@ void TScreenRuler::FormCreate() {
     LoadOptions();
     // The options put the ruler on its monitor; its scale is that monitor's from the first paint.
     FollowMonitor();
-    FBandBitmap = QImage();
 }
 
 void TScreenRuler::LoadCursors() {

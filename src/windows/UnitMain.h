@@ -201,7 +201,8 @@ private:
     bool closed_ = false;
 };
 
-// The virtual-key number of a Qt key event, the one place where Qt's keys meet the ruler's.
+// The virtual-key number of a Qt key event, the one place where Qt's keys meet the ruler's: the
+// arrows, plus and minus, 0 for the keys the ruler does not handle.
 int VirtualKeyOf(const QKeyEvent& event);
 
 // Runs the fixed start-up: magnifier, title, ruler, overlay. The windows stay hidden.

@@ -21,7 +21,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QToolButton>
-#include <array>
+#include <functional>
+#include <map>
 #include <span>
 
 namespace {
@@ -84,99 +85,160 @@ void TScreenRuler::CreateButtons() {
         QToolButton** button;
         const char* hint;
         const char* glyph;
-        int tag;
+        void (*click)(TScreenRuler&);
     };
     const ButtonDesign designs[] = {
-        {&btnVertical, "Vertical", "vertical", 1},
-        {&btnHorizontal, "Horizontal", "horizontal", 0},
-        {&btnP2P, "Point to Point Distance", "p2p", 0},
-        {&btnOptions, "Options", "options", 0},
-        {&btnMini, "Minimize", "mini", 0},
-        {&btnClose, "Close", "close", 0},
+        {&btnVertical, "Vertical", "vertical", [](TScreenRuler& r) { r.btnHorizontalClick(1); }},
+        {&btnHorizontal, "Horizontal", "horizontal",
+         [](TScreenRuler& r) { r.btnHorizontalClick(0); }},
+        {&btnP2P, "Point to Point Distance", "p2p", [](TScreenRuler& r) { r.btnP2PClick(); }},
+        {&btnOptions, "Options", "options", [](TScreenRuler& r) { r.btnOptionsClick(); }},
+        {&btnMini, "Minimize", "mini", [](TScreenRuler& r) { r.btnMiniClick(); }},
+        {&btnClose, "Close", "close", [](TScreenRuler& r) { r.btnCloseClick(); }},
     };
     auto* filter = new ButtonMoveFilter(this);
     for (const ButtonDesign& d : designs) {
         auto* button = new QToolButton(this);
-        button->setGeometry(0, 0, 20, 20);
+        // SetOrientation places and shows the buttons for the orientation.
+        button->resize(20, 20);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
         const QString glyph = QStringLiteral(":/glyphs/%1.xpm").arg(QLatin1String(d.glyph));
         button->setIcon(QIcon(LoadXpm(glyph)));
         button->setIconSize(QSize(16, 16));
         button->setToolTip(QLatin1String(d.hint));
-        button->setProperty("Tag", d.tag);
         button->setMouseTracking(true);
         button->installEventFilter(filter);
+        connect(button, &QToolButton::clicked, this, [this, click = d.click] { click(*this); });
         *d.button = button;
     }
-    btnHorizontal->hide();
-    // As designed: a row at top 40 (SetOrientation lays it out anew).
-    btnVertical->move(40, 40);
-    btnHorizontal->move(40, 40);
-    btnP2P->move(60, 40);
-    btnOptions->move(80, 40);
-    btnMini->move(100, 40);
-    btnClose->move(120, 40);
-
-    connect(btnVertical, &QToolButton::clicked, this, [this] { btnHorizontalClick(1); });
-    connect(btnHorizontal, &QToolButton::clicked, this, [this] { btnHorizontalClick(0); });
-    connect(btnP2P, &QToolButton::clicked, this, [this] { btnP2PClick(); });
-    connect(btnOptions, &QToolButton::clicked, this, [this] { btnOptionsClick(); });
-    connect(btnMini, &QToolButton::clicked, this, [this] { btnMiniClick(); });
-    connect(btnClose, &QToolButton::clicked, this, [this] { btnCloseClick(); });
     btnOptions->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(btnOptions, &QToolButton::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(btnOptions->mapToGlobal(at)); });
 }
 
-void TScreenRuler::CreateMenu() {
-    PopupMenu1 = new QMenu(this);
-    const auto item = [this](QMenu* menu, const char* caption, int tag,
-                             QKeySequence shortcut = {}) {
-        QAction* action = menu->addAction(QString::fromUtf8(caption));
-        action->setData(tag);
-        if (!shortcut.isEmpty()) {
-            action->setShortcut(shortcut);
-            // Shortcuts work while the ruler has the focus, with the menu closed too.
-            action->setShortcutContext(Qt::WindowShortcut);
-            addAction(action);
-        }
-        return action;
-    };
-    const auto radio = [this](std::span<QAction* const> actions) {
-        auto* group = new QActionGroup(this);
-        group->setExclusive(true);
-        for (QAction* a : actions) {
-            a->setCheckable(true);
-            group->addAction(a);
-        }
-    };
+namespace {
 
-    menuHorizontal = item(PopupMenu1, "Horizontal", 0, QKeySequence(Qt::Key_H));
-    menuVertical = item(PopupMenu1, "Vertical", 1, QKeySequence(Qt::Key_V));
-    radio(std::array{menuHorizontal, menuVertical});
-    menuHorizontal->setChecked(true);
-    menuResetPosition = item(PopupMenu1, "Reset Position", 0);
-    PopupMenu1->addSeparator();
-    menuPixels = item(PopupMenu1, "Pixels", 0, QKeySequence(Qt::Key_P));
-    menuCentimeters = item(PopupMenu1, "Centimeters", 1, QKeySequence(Qt::Key_C));
-    menuInches = item(PopupMenu1, "Inches", 2, QKeySequence(Qt::Key_I));
-    menuPicas = item(PopupMenu1, "Picas", 3, QKeySequence(Qt::Key_A));
-    radio(std::array{menuPixels, menuCentimeters, menuInches, menuPicas});
-    menuPixels->setChecked(true);
-    PopupMenu1->addSeparator();
-    menuAlwaysontop = item(PopupMenu1, "Always on Top", 0);
-    menuAlwaysontop->setCheckable(true);
-    menuCustomiseColor = item(PopupMenu1, "Customize Color", 0);
-    menuTransparency = PopupMenu1->addMenu(QStringLiteral("Transparency"));
-    const char* const levels[] = {"0%", "10%", "20%", "30%", "40%", "50%", "60%"};
-    for (int i = 0; i < 7; ++i)
-        menuTransparencyLevels[i] = item(menuTransparency, levels[i], i * 10);
-    radio(menuTransparencyLevels);
-    menuTransparencyLevels[0]->setChecked(true);
-    menuTransparency->addSeparator();
-    menuIncrease = item(menuTransparency, "Increase    +", 1);
-    menuDecrease = item(menuTransparency, "Decrease    -", 2);
+// What a menu item runs: one of the ruler's handlers, given nothing, the item, or the item's tag.
+class MenuCommand {
+public:
+    MenuCommand() = default;
+    MenuCommand(void (TScreenRuler::*handler)())
+        : run_([handler](TScreenRuler& ruler, QAction*) { (ruler.*handler)(); }) {}
+    MenuCommand(void (TScreenRuler::*handler)(QAction*))
+        : run_([handler](TScreenRuler& ruler, QAction* item) { (ruler.*handler)(item); }) {}
+    MenuCommand(void (TScreenRuler::*handler)(int))
+        : run_([handler](TScreenRuler& ruler, QAction* item) { (ruler.*handler)(TagOf(item)); }) {}
+    void operator()(TScreenRuler& ruler, QAction* item) const {
+        if (run_) run_(ruler, item);
+    }
+
+private:
+    std::function<void(TScreenRuler&, QAction*)> run_;
+};
+
+enum class Check { None, Checkable, Checked };
+
+// One line of a popup menu: an item, a separator (no caption) or a submenu (with items).
+struct MenuDesign {
+    const char* caption = nullptr;
+    // Where the ruler keeps the item.
+    QAction** item = nullptr;
+    MenuCommand command = {};
+    int tag = 0;
+    // Works while the ruler has the focus, with the menu closed too.
+    QKeySequence shortcut = {};
+    // The items of one group (above 0) exclude each other.
+    int radioGroup = 0;
+    Check check = Check::None;
+    // Where the ruler keeps the submenu, and its lines.
+    QMenu** submenu = nullptr;
+    std::span<const MenuDesign> items = {};
+};
+
+void AddMenuItems(TScreenRuler& ruler, QMenu* menu, std::span<const MenuDesign> designs,
+                  std::map<int, QActionGroup*>& groups) {
+    for (const MenuDesign& d : designs) {
+        if (!d.caption) {
+            menu->addSeparator();
+        } else if (d.submenu) {
+            *d.submenu = menu->addMenu(QString::fromUtf8(d.caption));
+            AddMenuItems(ruler, *d.submenu, d.items, groups);
+        } else {
+            QAction* item = menu->addAction(QString::fromUtf8(d.caption));
+            item->setData(d.tag);
+            if (!d.shortcut.isEmpty()) {
+                item->setShortcut(d.shortcut);
+                item->setShortcutContext(Qt::WindowShortcut);
+                ruler.addAction(item);
+            }
+            item->setCheckable(d.radioGroup > 0 || d.check != Check::None);
+            if (d.radioGroup > 0) {
+                QActionGroup*& group = groups[d.radioGroup];
+                if (!group) {
+                    group = new QActionGroup(&ruler);
+                    group->setExclusive(true);
+                }
+                group->addAction(item);
+            }
+            item->setChecked(d.check == Check::Checked);
+            QObject::connect(item, &QAction::triggered, &ruler,
+                             [&ruler, item, command = d.command] { command(ruler, item); });
+            *d.item = item;
+        }
+    }
+}
+
+} // namespace
+
+void TScreenRuler::CreateMenu() {
+    using R = TScreenRuler;
+    using K = QKeySequence;
+    enum { Orientations = 1, Units, Levels };
+    constexpr Check Checked = Check::Checked;
+    const MenuCommand level = &R::TransparentByNum, step = &R::TransparentByKeyboard;
+    QAction** const levels = menuTransparencyLevels;
+    // clang-format off
+    const MenuDesign transparency[] = {
+        {"0%",  &levels[0], level, 0,  {}, Levels, Checked},
+        {"10%", &levels[1], level, 10, {}, Levels},
+        {"20%", &levels[2], level, 20, {}, Levels},
+        {"30%", &levels[3], level, 30, {}, Levels},
+        {"40%", &levels[4], level, 40, {}, Levels},
+        {"50%", &levels[5], level, 50, {}, Levels},
+        {"60%", &levels[6], level, 60, {}, Levels},
+        {},
+        {"Increase    +", &menuIncrease, step, 1},
+        {"Decrease    -", &menuDecrease, step, 2},
+    };
+    const MenuDesign popup[] = {
+        {"Horizontal",            &menuHorizontal,     &R::menuVerticalClick,       0, K(Qt::Key_H), Orientations, Checked},
+        {"Vertical",              &menuVertical,       &R::menuVerticalClick,       1, K(Qt::Key_V), Orientations},
+        {"Reset Position",        &menuResetPosition,  &R::menuResetPositionClick},
+        {},
+        {"Pixels",                &menuPixels,         &R::menuPicasClick,          0, K(Qt::Key_P), Units, Checked},
+        {"Centimeters",           &menuCentimeters,    &R::menuPicasClick,          1, K(Qt::Key_C), Units},
+        {"Inches",                &menuInches,         &R::menuPicasClick,          2, K(Qt::Key_I), Units},
+        {"Picas",                 &menuPicas,          &R::menuPicasClick,          3, K(Qt::Key_A), Units},
+        {},
+        {"Always on Top",         &menuAlwaysontop,    &R::menuAlwaysontopClick,    0, {}, 0, Check::Checkable},
+        {"Customize Color",       &menuCustomiseColor, &R::menuCustomiseColorClick},
+        {.caption = "Transparency", .submenu = &menuTransparency, .items = transparency},
+        {"Show Magnifier Window", &menuShowMagnifier,  &R::menuShowMagnifierClick,  0, {}, 0, Checked},
+        {"Copy Reading",          &menuCopyReading,    &R::menuCopyReadingClick,    0, K(Qt::CTRL | Qt::Key_C)},
+        {"Copy Color",            &menuCopyColour,     &R::menuCopyColourClick,     0, K(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
+        {"Calibrate\u2026",       &menuCalibrate,      &R::menuCalibrateClick},
+        {},
+        {"About",                 &menuAbout,          &R::menuAboutClick},
+        {"Help",                  &menuHelp,           &R::menuHelpClick,           0, K(Qt::Key_F1)},
+        {},
+        {"Exit",                  &menuExit,           &R::btnCloseClick},
+    };
+    // clang-format on
+    PopupMenu1 = new QMenu(this);
+    std::map<int, QActionGroup*> groups;
+    AddMenuItems(*this, PopupMenu1, popup, groups);
+
     menuTransparencyNote = new QAction(QStringLiteral("Needs a compositing manager"), this);
     menuTransparencyNote->setEnabled(false);
     connect(menuTransparency, &QMenu::aboutToShow, this, [this] {
@@ -188,39 +250,6 @@ void TScreenRuler::CreateMenu() {
         else
             menuTransparency->insertAction(menuTransparencyLevels[0], menuTransparencyNote);
     });
-    menuShowMagnifier = item(PopupMenu1, "Show Magnifier Window", 0);
-    menuShowMagnifier->setCheckable(true);
-    menuShowMagnifier->setChecked(true);
-    menuCopyReading = item(PopupMenu1, "Copy Reading", 0, QKeySequence(Qt::CTRL | Qt::Key_C));
-    menuCopyColour =
-        item(PopupMenu1, "Copy Color", 0, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    menuCalibrate = item(PopupMenu1, "Calibrate\u2026", 0);
-    PopupMenu1->addSeparator();
-    menuAbout = item(PopupMenu1, "About", 0);
-    menuHelp = item(PopupMenu1, "Help", 0, QKeySequence(Qt::Key_F1));
-    PopupMenu1->addSeparator();
-    menuExit = item(PopupMenu1, "Exit", 0);
-
-    connect(menuHorizontal, &QAction::triggered, this, [this] { menuVerticalClick(0); });
-    connect(menuVertical, &QAction::triggered, this, [this] { menuVerticalClick(1); });
-    connect(menuResetPosition, &QAction::triggered, this, [this] { menuResetPositionClick(); });
-    for (QAction* unit : {menuPixels, menuCentimeters, menuInches, menuPicas})
-        connect(unit, &QAction::triggered, this, [this, unit] { menuPicasClick(unit); });
-    connect(menuAlwaysontop, &QAction::triggered, this, [this] { menuAlwaysontopClick(); });
-    connect(menuCustomiseColor, &QAction::triggered, this, [this] { menuCustomiseColorClick(); });
-    for (QAction* level : menuTransparencyLevels)
-        connect(level, &QAction::triggered, this, [this, level] { TransparentByNum(level); });
-    connect(menuIncrease, &QAction::triggered, this,
-            [this] { TransparentByKeyboard(menuIncrease); });
-    connect(menuDecrease, &QAction::triggered, this,
-            [this] { TransparentByKeyboard(menuDecrease); });
-    connect(menuShowMagnifier, &QAction::triggered, this, [this] { menuShowMagnifierClick(); });
-    connect(menuCopyReading, &QAction::triggered, this, [this] { menuCopyReadingClick(); });
-    connect(menuCopyColour, &QAction::triggered, this, [this] { menuCopyColourClick(); });
-    connect(menuCalibrate, &QAction::triggered, this, [this] { menuCalibrateClick(); });
-    connect(menuAbout, &QAction::triggered, this, [this] { menuAboutClick(); });
-    connect(menuHelp, &QAction::triggered, this, [this] { menuHelpClick(); });
-    connect(menuExit, &QAction::triggered, this, [this] { btnCloseClick(); });
 
     ColorDialog1.Owner = this;
     ColorDialog1.Execute = RunColorDialog;

@@ -10,9 +10,9 @@
 #include <cstdlib>
 
 int VirtualKeyOf(const QKeyEvent& event) {
+    // The keypad's plus and minus keep numbers of their own: they do not step the transparency.
     const bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
-    const int key = event.key();
-    switch (key) {
+    switch (event.key()) {
     case Qt::Key_Left:
         return VK_LEFT;
     case Qt::Key_Up:
@@ -28,15 +28,10 @@ int VirtualKeyOf(const QKeyEvent& event) {
     case Qt::Key_Minus:
     case Qt::Key_Underscore:
         return keypad ? 109 : VK_OEM_MINUS;
-    case Qt::Key_F1:
-        return 112;
     default:
-        break;
+        // No other key acts on the ruler itself: its letters and F1 are the menu's shortcuts.
+        return 0;
     }
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
-    if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        return keypad ? 96 + (key - Qt::Key_0) : '0' + (key - Qt::Key_0);
-    return 0;
 }
 
 void TScreenRuler::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
