@@ -26,7 +26,10 @@ public:
     // request to move, and asking again would leave the toolkit believing in a place the window
     // does not have.
     virtual bool KeepsFirstPlace() const { return true; }
-    // Asks for no decorations at all, shadows included; called when a floating window is shown and again once it is
+    // Asks that the desktop draws no shadow beside the window, where the screen is read next to
+    // it; called once, when the window is first shown.
+    virtual void RequestNoShadow(QWidget& window) { (void)window; }
+    // Asks for no decorations at all; called when a floating window is shown and again once it is
     // on the screen, since the toolkit writes its own hints while mapping.
     virtual void RequestNoDecorations(QWidget& window) { (void)window; }
     // Asks that a window that was always on top goes back into the normal layer.

@@ -164,6 +164,11 @@ void FormWindow::HideAtOnce() {
 
 void FormWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (!shadowRefused_ && !event->spontaneous()) {
+        // Every window of the program stands beside pixels that the magnifier or a freeze reads.
+        Placement().RequestNoShadow(*this);
+        shadowRefused_ = true;
+    }
     QWindow* handle = windowHandle();
     if (kind_ != WindowKind::Floating || !handle || event->spontaneous()) return;
     // What the window manager sees when it first manages the window, each for a reason:

@@ -130,6 +130,8 @@ private:
 
     ScreenServices* screen_;
     WindowKind kind_;
+    // The desktop was asked once to draw no shadow beside the window.
+    bool shadowRefused_ = false;
     // The fixed size hint given for the window manager's first look at a floating window.
     bool sizeHeldForMap_ = false;
     void ReleaseSizeHold();

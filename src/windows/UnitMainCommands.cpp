@@ -384,6 +384,8 @@ void TScreenRuler::menuCalibrateClick() {
 }
 
 void TScreenRuler::btnP2PClick() {
+    // Neither of the program's windows may stand in the picture of the screen.
+    if (frmMagnifier) frmMagnifier->HideAtOnce();
     HideAtOnce();
     Screen().Placement().WaitUntilUnmapped(*this);
     // The screen as it is now, without the ruler; where the desktop keeps its pixels from the

@@ -91,9 +91,13 @@ void X11RequestNoDecorations(unsigned long window) {
     constexpr uint32_t DecorationsGiven = 2;
     const uint32_t hints[5] = {DecorationsGiven, 0, 0, 0, 0};
     SetCardinals(connection, xcb_window_t(window), "_MOTIF_WM_HINTS", hints, 5);
-    // Frame extents of the window's own say it draws its frame itself: compositors that shadow
-    // undecorated windows (GNOME's) then draw no shadow beside it, where the magnifier reads the
-    // screen next to the ruler.
+}
+
+void X11RequestNoShadow(unsigned long window) {
+    xcb_connection_t* connection = X11Connection();
+    if (!connection || !window) return;
+    // Frame extents of the window's own say that it draws its frame, shadow included, itself:
+    // compositors that shadow undecorated and override-redirect windows (GNOME's) then draw none.
     const uint32_t noExtents[4] = {0, 0, 0, 0};
     SetCardinals(connection, xcb_window_t(window), "_GTK_FRAME_EXTENTS", noExtents, 4,
                  XCB_ATOM_CARDINAL);

@@ -22,6 +22,8 @@ std::optional<bool> X11OutputsReportNoSize();
 // but the decorations zero. Qt leaves MWM_FUNC_ALL in the functions field, which i3 reads as
 // the decorations and so draws a title bar around a frameless window.
 void X11RequestNoDecorations(unsigned long window);
+// Asks a compositing manager to draw no shadow beside the window.
+void X11RequestNoShadow(unsigned long window);
 
 // Asks the window manager to put a mapped window back into the normal layer through the older
 // _WIN_LAYER convention. icewm keeps a window that was mapped with _NET_WM_STATE_ABOVE in its

@@ -41,6 +41,10 @@ void X11Placement::RequestNoDecorations(QWidget& window) {
     X11RequestNoDecorations(window.internalWinId());
 }
 
+void X11Placement::RequestNoShadow(QWidget& window) {
+    X11RequestNoShadow(window.internalWinId());
+}
+
 void X11Placement::RequestNormalLayer(QWidget& window) {
     X11RequestNormalLayer(window.internalWinId());
 }

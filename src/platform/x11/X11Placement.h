@@ -12,6 +12,7 @@ public:
 
     bool KeepsFirstPlace() const override { return keepsFirstPlace_; }
     void RequestNoDecorations(QWidget& window) override;
+    void RequestNoShadow(QWidget& window) override;
     void RequestNormalLayer(QWidget& window) override;
     void WaitUntilUnmapped(QWidget& window, int timeoutMs) override;
 
