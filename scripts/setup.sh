@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs whatever is missing on a Debian machine, then configures and builds into build/.
 #   bash scripts/setup.sh             what building and running the ruler needs
-#   bash scripts/setup.sh --headless  that, and a virtual X server to run it on without a display
+#   bash scripts/setup.sh --headless  and a virtual X server to run it on without a display
+#   bash scripts/setup.sh --package   and what the Debian package is built with
 #   bash scripts/setup.sh --tests     all of that and what the tests add; builds the tests and
 #                                     the benchmarks too
 set -euo pipefail
@@ -25,7 +26,13 @@ headless_packages=(
     xvfb openbox xdotool x11-xserver-utils imagemagick
 )
 
-# What the tests, the benchmarks and the package check add.
+# The Debian package: file, with which CPack finds the libraries it depends on, and the compiler
+# of the help file it carries.
+packaging_packages=(
+    file fp-utils
+)
+
+# What the tests, the benchmarks and the package's checks add.
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
@@ -33,8 +40,8 @@ test_packages=(
     # The desktop matrix: window managers and panels, and D-Bus for xfconf.
     xfwm4 xfce4-panel xfconf dbus kwin-x11 metacity icewm fluxbox i3-wm
     python3
-    # The help file's compiler and the Debian package's checks.
-    fp-utils dpkg-dev file lintian desktop-file-utils appstream man-db
+    # The Debian package's checks.
+    dpkg-dev lintian desktop-file-utils appstream man-db
     # A Wayland session: headless sway with XWayland, its screen copy and portal, grim and wtype.
     sway xwayland grim wtype dbus-user-session xdg-desktop-portal xdg-desktop-portal-wlr
     pipewire wireplumber
@@ -53,12 +60,15 @@ test_packages=(
 
 packages=("${run_packages[@]}")
 tests=""
-case "${1:-}" in
-    "") ;;
-    --headless) packages+=("${headless_packages[@]}") ;;
-    --tests) packages+=("${headless_packages[@]}" "${test_packages[@]}"); tests=ON ;;
-    *) echo "usage: $0 [--headless | --tests]" >&2; exit 2 ;;
-esac
+for choice in "$@"; do
+    case "$choice" in
+        --headless) packages+=("${headless_packages[@]}") ;;
+        --package) packages+=("${packaging_packages[@]}") ;;
+        --tests) tests=ON
+            packages+=("${headless_packages[@]}" "${packaging_packages[@]}" "${test_packages[@]}") ;;
+        *) echo "usage: $0 [--headless] [--package] [--tests]" >&2; exit 2 ;;
+    esac
+done
 # A first build without the tests is of the program alone; a build configured with them keeps them.
 configure=()
 if [ -n "$tests" ]; then
