@@ -434,7 +434,7 @@ def main():
             sys.exit(f"missing {path}: build the benchmarks first")
     for tool in ("Xvfb", "openbox", "xwd", "xsetroot", "xprop"):
         if not shutil.which(tool):
-            sys.exit(f"missing {tool}: run scripts/setup.sh")
+            sys.exit(f"missing {tool}: run scripts/setup.sh --tests")
 
     # A signal ends the script through its finally clauses, which end the sessions.
     for number in (signal.SIGTERM, signal.SIGINT):

@@ -11,7 +11,7 @@
 #   portal_bench  the magnifier's read through the desktop portal's screen cast: from a frame
 #                 handed to PipeWire to the read that shows it, and one 64 x 64 read, against the
 #                 tests' stand-in portal and a private PipeWire that it starts and ends
-# Results (JSON) stay in build-bench/bench-results/. Needs what scripts/setup.sh installs.
+# Results (JSON) stay in build-bench/bench-results/. Needs what scripts/setup.sh --tests installs.
 # Usage: scripts/bench.sh [build-dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,7 +19,8 @@ build=${1:-build-bench}
 results="$build/bench-results"
 
 for tool in cmake ninja Xvfb openbox xwd python3; do
-    command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup.sh" >&2; exit 1; }
+    command -v "$tool" >/dev/null ||
+        { echo "missing $tool: run scripts/setup.sh --tests" >&2; exit 1; }
 done
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSERY_BUILD_BENCHMARKS=ON >/dev/null

@@ -4,7 +4,7 @@
 # package, so it is meant for CI and throw-away machines; run as root (or with sudo at hand).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh --tests
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 

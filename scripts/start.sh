@@ -3,11 +3,14 @@
 # under a virtual X server with a window manager, saves a screenshot and stops again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+# Only a machine without a display needs the virtual X server and the screenshot's tools.
+if [ -n "${DISPLAY:-}" ]; then bash scripts/setup.sh; else bash scripts/setup.sh --headless; fi
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
     exec build/tessery-ruler
 fi
+# A display that does not answer: the ruler goes to the virtual one after all.
+[ -z "${DISPLAY:-}" ] || bash scripts/setup.sh --headless
 
 shot="docs/screenshot.png"
 mkdir -p docs

@@ -3,5 +3,5 @@
 # end-to-end tests of the real executable under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh --tests
 ctest --test-dir build --output-on-failure "$@"

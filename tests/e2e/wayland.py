@@ -19,6 +19,7 @@ from harness import BACKGROUND, TIMEOUT, Image, Session, account, poll
 
 OUTPUT_W, OUTPUT_H = 1280, 800
 BAR_RGB = (0x22, 0x22, 0x22)
+X11_SOCKET_DIR = "/tmp/.X11-unix"
 
 
 class WaylandSession(Session):
@@ -227,6 +228,17 @@ class KdeSession(PortalSession):
     def __init__(self, workdir):
         super().__init__(workdir)
         self.compositor_pointer = (OUTPUT_W // 2, OUTPUT_H // 2)
+
+    def prepare(self):
+        super().prepare()
+        # KWin opens XWayland's socket in /tmp/.X11-unix but, unlike an X server, never makes
+        # the folder, which a booted system's tmpfiles do: on a machine where no X server ran
+        # yet it is missing. Made here as they make it, shared and sticky.
+        try:
+            os.mkdir(X11_SOCKET_DIR)
+            os.chmod(X11_SOCKET_DIR, 0o1777)
+        except FileExistsError:
+            pass
 
     def session_env(self):
         # KDE's own programs, the portal among them, are Wayland clients (the ruler is not).
