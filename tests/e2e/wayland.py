@@ -49,6 +49,15 @@ class WaylandSession(Session):
         os.chmod(self.workdir, 0o755)
         os.mkdir(self.runtime, 0o700)
         self.own(self.runtime)
+        # Compositors open XWayland's socket in /tmp/.X11-unix but, unlike an X server, never
+        # make the folder, which a booted system's tmpfiles do; on a machine where no X server
+        # ran yet it is missing (GNOME's shell then stops, KWin runs without XWayland). Made here
+        # as they make it, shared and sticky.
+        try:
+            os.mkdir(X11_SOCKET_DIR)
+            os.chmod(X11_SOCKET_DIR, 0o1777)
+        except FileExistsError:
+            pass
 
 
 class SwaySession(WaylandSession):
@@ -228,17 +237,6 @@ class KdeSession(PortalSession):
     def __init__(self, workdir):
         super().__init__(workdir)
         self.compositor_pointer = (OUTPUT_W // 2, OUTPUT_H // 2)
-
-    def prepare(self):
-        super().prepare()
-        # KWin opens XWayland's socket in /tmp/.X11-unix but, unlike an X server, never makes
-        # the folder, which a booted system's tmpfiles do: on a machine where no X server ran
-        # yet it is missing. Made here as they make it, shared and sticky.
-        try:
-            os.mkdir(X11_SOCKET_DIR)
-            os.chmod(X11_SOCKET_DIR, 0o1777)
-        except FileExistsError:
-            pass
 
     def session_env(self):
         # KDE's own programs, the portal among them, are Wayland clients (the ruler is not).
