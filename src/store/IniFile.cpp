@@ -8,8 +8,18 @@
 IniWriteError::IniWriteError(const std::string& path)
     : std::runtime_error("Unable to write to " + path) {}
 
+namespace {
+
+// Tidies up before the first read, so that a crash's leftovers go at the next start.
+std::string Tidied(std::string path) {
+    RemoveSaveLeftovers(path);
+    return path;
+}
+
+} // namespace
+
 IniFile::IniFile(std::string path)
-    : path_(std::move(path)), file_(ReadWholeFile(path_, kMaxIniFileSize)) {}
+    : path_(Tidied(std::move(path))), file_(ReadWholeFile(path_, kMaxIniFileSize)) {}
 
 std::optional<std::string> IniFile::ReadValue(std::string_view section,
                                               std::string_view key) const {
