@@ -1,6 +1,8 @@
 #include "ProgramStart.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
@@ -93,4 +95,20 @@ void StopOnSignals(std::function<void()> stop) {
     action.sa_flags = SA_RESTART;
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(signal, &action, nullptr);
+}
+
+void ReportUnattended(const QString& message) {
+    std::fprintf(stderr, "tessery-ruler: %s\n", qPrintable(message));
+    std::fflush(stderr);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return;
+    QDBusMessage notify = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"),
+        QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    notify.setArguments({QStringLiteral("Tessery Screen Ruler"), 0u,
+                         QStringLiteral("dialog-error"), QStringLiteral("Tessery Screen Ruler"),
+                         message, QStringList(), QVariantMap(), -1});
+    // A moment at most: the session may be ending, and its notifications with it.
+    bus.call(notify, QDBus::Block, 1000);
 }

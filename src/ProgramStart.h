@@ -2,6 +2,7 @@
 // display, and the signals that ask it to stop.
 #pragma once
 
+#include <QString>
 #include <functional>
 #include <optional>
 
@@ -18,3 +19,7 @@ bool DisplayReachable();
 // handler), so a logout or Ctrl+C closes the program as its Close button does. Needs the
 // application object.
 void StopOnSignals(std::function<void()> stop);
+
+// Tells of a failure when nobody may be there to answer a message box, as when a signal stops
+// the program at logout: one line on stderr, and a notification where the desktop shows them.
+void ReportUnattended(const QString& message);

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     DesktopScreen screen;
     CreateProgramWindows(screen, programPath);
     StopOnSignals([] {
-        if (ScreenRuler) ScreenRuler->close();
+        if (ScreenRuler) ScreenRuler->CloseUnattended(ReportUnattended);
     });
     ScreenRuler->show();
     const int result = app.exec();

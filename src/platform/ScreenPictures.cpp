@@ -2,6 +2,17 @@
 
 #include <algorithm>
 
+bool PlausibleMonitorArea(const QRect& area) {
+    // From the corners, in 64 bits: QRect's own width() can overflow on such a rectangle.
+    const auto within = [](long long place, long long first, long long last) {
+        const long long side = last - first + 1;
+        return place >= -MaxMonitorPlace && place <= MaxMonitorPlace && side > 0 &&
+               side <= MaxMonitorSide;
+    };
+    return within(area.left(), area.left(), area.right()) &&
+           within(area.top(), area.top(), area.bottom());
+}
+
 void CopyFromPictures(const std::vector<MonitorPicture>& monitors, const QRect& area,
                       QImage& target, const QPoint& at) {
     const QRect targetRect(at, area.size());
@@ -10,7 +21,7 @@ void CopyFromPictures(const std::vector<MonitorPicture>& monitors, const QRect& 
     const QRect wanted = writable.translated(area.topLeft() - at);
     for (const MonitorPicture& monitor : monitors) {
         const QImage& picture = monitor.Picture;
-        if (monitor.Area.isEmpty() || picture.isNull() ||
+        if (!PlausibleMonitorArea(monitor.Area) || picture.isNull() ||
             picture.format() != QImage::Format_RGB32)
             continue;
         const QRect part = wanted.intersected(monitor.Area);

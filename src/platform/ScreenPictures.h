@@ -14,6 +14,15 @@ struct MonitorPicture {
     QImage Picture;
 };
 
+// Bounds that no monitor goes beyond: X's coordinates are 16 bits, and no compositor places an
+// output a million pixels away. Inside them, sums and differences of places and sides cannot
+// overflow, whatever a compositor or portal claimed.
+inline constexpr int MaxMonitorPlace = 1 << 20;
+inline constexpr int MaxMonitorSide = 1 << 16;
+
+// Whether `area` can be a monitor's: not empty, its place and size within the bounds above.
+bool PlausibleMonitorArea(const QRect& area);
+
 // The picture pixel that shows the X pixel `x` of a monitor `areaSide` pixels long whose picture
 // is `pictureSide` pixels long: the first of the block of picture pixels that the X pixel covers.
 inline int PicturePixel(int x, int areaSide, int pictureSide) {
@@ -21,6 +30,7 @@ inline int PicturePixel(int x, int areaSide, int pictureSide) {
 }
 
 // Copies `area` (X screen coordinates) from the monitors' pictures into `target` with the area's
-// top-left at `at`. Pixels that no picture shows leave the target as it was.
+// top-left at `at`. Pixels that no picture shows leave the target as it was, and so does a monitor
+// whose area no monitor can have.
 void CopyFromPictures(const std::vector<MonitorPicture>& monitors, const QRect& area,
                       QImage& target, const QPoint& at);

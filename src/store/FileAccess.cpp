@@ -209,6 +209,10 @@ bool RewriteInPlace(const std::string& path, std::string_view bytes) {
 
 } // namespace
 
+void RemoveSaveLeftovers(const std::string& path) {
+    RemoveLeftovers(ResolveLinks(path));
+}
+
 bool SaveFileContents(const std::string& path, std::string_view bytes) {
     const std::string target = ResolveLinks(path);
     struct stat old {};

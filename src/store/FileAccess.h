@@ -17,6 +17,10 @@ struct FileContents {
 // regular file, cannot be read, or is larger than `limit` bytes has Failed.
 FileContents ReadWholeFile(const std::string& path, std::size_t limit);
 
+// Removes what saves of the file at `path` (links followed) left when their process died between
+// writing and renaming: "<file>.tmp<pid>-<n>" of processes that no longer run.
+void RemoveSaveLeftovers(const std::string& path);
+
 // Saves `bytes` as the file at `path` so that a reader sees the old or the new text, never a mix:
 // - a symbolic link is written through: its target changes, the link stays;
 // - a file that is read-only (no write permission for us, or none for anyone) is refused;

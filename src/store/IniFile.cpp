@@ -3,11 +3,23 @@
 #include "IniText.h"
 #include "TextForms.h"
 
+#include <utility>
+
 IniWriteError::IniWriteError(const std::string& path)
     : std::runtime_error("Unable to write to " + path) {}
 
+namespace {
+
+// Tidies up before the first read, so that a crash's leftovers go at the next start.
+std::string Tidied(std::string path) {
+    RemoveSaveLeftovers(path);
+    return path;
+}
+
+} // namespace
+
 IniFile::IniFile(std::string path)
-    : path_(std::move(path)), file_(ReadWholeFile(path_, kMaxIniFileSize)) {}
+    : path_(Tidied(std::move(path))), file_(ReadWholeFile(path_, kMaxIniFileSize)) {}
 
 std::optional<std::string> IniFile::ReadValue(std::string_view section,
                                               std::string_view key) const {
@@ -34,10 +46,20 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool defa
     return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
+std::string IniFile::ReadWholeString(std::string_view section, std::string_view key,
+                                     std::string_view defaultValue) const {
+    if (file_.status == FileContents::Status::Failed) return std::string(defaultValue);
+    return std::string(FindIniValue(file_.bytes, section, key).value_or(defaultValue));
+}
+
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    if (!IsWritableIniEntry(section, key, value)) throw IniWriteError(path_);
     // A file that exists but cannot be read must not be replaced by one holding only these keys.
     if (file_.status == FileContents::Status::Failed) throw IniWriteError(path_);
+    // One value that cannot be written costs only itself: the others are still saved.
+    if (!IsWritableIniEntry(section, key, value)) {
+        refused_ = true;
+        return;
+    }
     // Edited where it stands: only the bytes after the value move.
     const IniEdit edit = PlanIniWrite(file_.bytes, section, key, value);
     file_.bytes.replace(edit.offset, edit.length, edit.replacement);
@@ -45,10 +67,12 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
 }
 
 void IniFile::UpdateFile() {
-    if (!changed_) return;
-    if (file_.bytes.size() > kMaxIniFileSize || !SaveFileContents(path_, file_.bytes))
-        throw IniWriteError(path_);
-    changed_ = false;
+    if (changed_) {
+        if (file_.bytes.size() > kMaxIniFileSize || !SaveFileContents(path_, file_.bytes))
+            throw IniWriteError(path_);
+        changed_ = false;
+    }
+    if (std::exchange(refused_, false)) throw IniWriteError(path_);
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {

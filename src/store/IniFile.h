@@ -22,7 +22,8 @@ public:
     explicit IniWriteError(const std::string& path);
 };
 
-// The file is read once, when the store is made; reads and writes then work on that text, and
+// The file is read once, when the store is made, after the temporary files of saves that died
+// half way are removed (see RemoveSaveLeftovers); reads and writes then work on that text, and
 // UpdateFile() saves every write at once (FileAccess.h has the rules: links written through,
 // read-only files refused, mode and owner kept, never seen half written). Section and key names
 // match without regard to ASCII case; values are read up to 2047 characters. A write replaces the
@@ -30,9 +31,10 @@ public:
 // needed. Lines end in CR LF when written; LF and CR LF are both read. IniText.h has the line
 // rules.
 //
-// A write that would change the file's structure (see IsWritableIniEntry) throws IniWriteError at
-// once; a file that cannot be saved throws it from UpdateFile(). Either way the file stays as it
-// was.
+// A write that would change the file's structure (see IsWritableIniEntry) is left out, and the
+// other writes are still saved: UpdateFile() saves them and then throws IniWriteError. A write
+// to a file that exists but cannot be read throws it at once, and a file that cannot be saved
+// throws it from UpdateFile(); then the file stays as it was.
 class IniFile {
 public:
     explicit IniFile(std::string path);
@@ -43,16 +45,21 @@ public:
     std::int32_t ReadInteger(std::string_view section, std::string_view key,
                              std::int32_t defaultValue) const;
     bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
+    // The whole value, however long, for values of our own that must come back as written.
+    std::string ReadWholeString(std::string_view section, std::string_view key,
+                                std::string_view defaultValue) const;
 
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
     void WriteBool(std::string_view section, std::string_view key, bool value);
 
-    // Saves the writes made so far in one go; nothing happens when there were none.
+    // Saves the writes made so far in one go; nothing happens when there were none. Throws after
+    // saving when a write was left out.
     void UpdateFile();
 
 private:
     std::string path_;
     FileContents file_;
     bool changed_ = false;
+    bool refused_ = false;
 };

@@ -45,7 +45,59 @@ std::optional<std::uint32_t> ParseDecimalDigits(std::string_view digits, std::ui
     return value;
 }
 
+constexpr std::string_view kEncodedMark = "%:";
+
+constexpr bool IsUnreserved(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || IsDecimalDigit(c) || c == '-' ||
+           c == '.' || c == '_' || c == '~';
+}
+
+// Reads back as written: printable ASCII, no blank at either end, and not taken for encoded.
+bool IsPlainValue(std::string_view text) {
+    if (text.starts_with(kEncodedMark)) return false;
+    if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) return false;
+    for (char c : text)
+        if (c < 0x20 || c > 0x7E) return false;
+    return true;
+}
+
 } // namespace
+
+std::string EncodeIniText(std::string_view text) {
+    if (IsPlainValue(text)) return std::string(text);
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string value(kEncodedMark);
+    value.reserve(kEncodedMark.size() + 3 * text.size());
+    for (char c : text) {
+        if (IsUnreserved(c)) {
+            value += c;
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(c);
+        value += '%';
+        value += kHex[byte >> 4];
+        value += kHex[byte & 0x0F];
+    }
+    return value;
+}
+
+std::string DecodeIniText(std::string_view value) {
+    if (!value.starts_with(kEncodedMark)) return std::string(value);
+    value.remove_prefix(kEncodedMark.size());
+    std::string text;
+    text.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const int high = value[i] == '%' && i + 2 < value.size() ? HexDigitValue(value[i + 1]) : -1;
+        const int low = high >= 0 ? HexDigitValue(value[i + 2]) : -1;
+        if (low < 0) {
+            text += value[i];
+            continue;
+        }
+        text += char((high << 4) | low);
+        i += 2;
+    }
+    return text;
+}
 
 bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

@@ -15,6 +15,15 @@ std::optional<std::int32_t> ParseIniInteger(std::string_view text);
 // bytes must be equal.
 bool EqualsIgnoreAsciiCase(std::string_view a, std::string_view b);
 
+// Any text as an options value that reads back byte for byte, for values that come from outside
+// (a desktop's token): printable ASCII without blanks at its ends is kept as it is, so that older
+// copies of the program read it too; anything else is "%:" and the text percent-encoded, every
+// byte but letters, digits and "-._~" as %XX.
+std::string EncodeIniText(std::string_view text);
+// The text that EncodeIniText gave; a value without the "%:" mark (an older plain value) is the
+// text itself, and a '%' not followed by two hexadecimal digits stands for itself.
+std::string DecodeIniText(std::string_view value);
+
 // Colours are 32-bit $00BBGGRR values; a top byte of $FF names a system colour.
 using TColor = std::int32_t;
 

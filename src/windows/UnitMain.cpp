@@ -236,6 +236,14 @@ void TScreenRuler::closeEvent(QCloseEvent* event) {
     QCoreApplication::quit();
 }
 
+void TScreenRuler::CloseUnattended(std::function<void(const QString&)> report) {
+    ReportError = std::move(report);
+    // A close already under way may wait in a message box for an answer that will not come:
+    // ending every event loop ends that box too.
+    if (closed_) return QCoreApplication::quit();
+    close();
+}
+
 void TScreenRuler::FormClose() {
     hide();
     // A failed save has already told the user; the program ends all the same, never staying

@@ -159,6 +159,10 @@ public:
     // Calibrates centimetres on the ruler's monitor from the dialog's answer, or resets them.
     void menuCalibrateClick();
 
+    // Closes as the Close button does, when asked from outside (a signal at logout): nobody may
+    // be there to answer a message box, so a save that fails is told through `report`.
+    void CloseUnattended(std::function<void(const QString&)> report);
+
     // Options file.
     // Beside the program when it is portable, else in the user's configuration folder.
     QString OptionsPath() const;

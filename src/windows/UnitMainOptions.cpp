@@ -3,6 +3,7 @@
 
 #include "IniFile.h"
 #include "SettingsLocation.h"
+#include "TextForms.h"
 #include "UnitCommon.h"
 
 #include <QAction>
@@ -79,7 +80,9 @@ void TScreenRuler::LoadOptions() {
         break;
     }
 
-    Screen().Reader().SetScreenCastToken(QString::fromStdString(ini.ReadString(Section, ScreenCastTokenKey, "")));
+    // Encoded, so that a token of any length and bytes comes back as the desktop gave it.
+    Screen().Reader().SetScreenCastToken(QString::fromStdString(
+        DecodeIniText(ini.ReadWholeString(Section, ScreenCastTokenKey, ""))));
 
     // The monitors there now; a damaged value keeps the reported size, and stays in the file.
     for (const MonitorInfo& monitor : Screen().Monitors()) {
@@ -115,7 +118,7 @@ bool TScreenRuler::SaveOptions() {
             }
         ini.WriteInteger(Section, "Transparency", transparency);
         if (const QString token = Screen().Reader().ScreenCastToken(); !token.isEmpty())
-            ini.WriteString(Section, ScreenCastTokenKey, token.toStdString());
+            ini.WriteString(Section, ScreenCastTokenKey, EncodeIniText(token.toStdString()));
         // An empty value is a reset: the monitor's reported size holds.
         for (const auto& [key, size] : FMonitorSizes)
             ini.WriteString(CalibrationSection, key, size ? FormatPhysicalSize(*size) : "");

@@ -1,6 +1,7 @@
 """Settings that survive a restart, the on-top switch of the menu, and a save that fails."""
 
 import os
+import signal
 
 import harness
 from harness import BLACK, WHITE, expect, is_dark, poll
@@ -124,6 +125,20 @@ class Options(harness.RulerTest):
         self.x.key("Return")
         self.assertEqual(self.program.wait_for_exit(), 0)
         self.assertTrue(os.path.isdir(self.program.options_path))
+
+    def test_a_stop_signal_that_cannot_save_says_so_on_stderr_and_ends(self):
+        # A read-only file stays read-only, also to root.
+        with open(self.program.options_path, "w") as f:
+            f.write("[Options]\r\nWidth=640\r\n")
+        os.chmod(self.program.options_path, 0o444)
+        self.start_program()
+        self.wait_for_rect((192, 134, 640, 100))
+        self.program.process.send_signal(signal.SIGTERM)
+        self.assertEqual(self.program.wait_for_exit(), 0)
+        self.assertIn(f"Unable to write to {self.program.options_path}",
+                      self.x.log(self.program.log_name))
+        with open(self.program.options_path, "rb") as f:
+            self.assertEqual(f.read(), b"[Options]\r\nWidth=640\r\n")
 
 
 if __name__ == "__main__":

@@ -6,10 +6,19 @@
 #include "PortalTestMain.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +84,113 @@ TEST_F(DesktopPortalTest, AFreezeReadsItsOwnScreenshotPixelForPixelOnEveryScale)
         const QJsonObject options = desktop->Calls()[0][QLatin1String("options")].toObject();
         EXPECT_FALSE(options[QLatin1String("interactive")].toBool(true));
     }
+}
+
+bool Exists(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+// Opens `fifo` as a writer, and so ends any read waiting on it, unless `done` comes first.
+class FifoWatch {
+public:
+    explicit FifoWatch(const QString& fifo)
+        : thread_([this, name = QFile::encodeName(fifo)] {
+              for (int waited = 0; waited < 500 && !done_; ++waited)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              if (done_) return;
+              fired_ = true;
+              const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+              if (fd >= 0) ::close(fd);
+          }) {}
+    ~FifoWatch() { Stop(); }
+    // Whether a read had to be freed.
+    bool Stop() {
+        done_ = true;
+        if (thread_.joinable()) thread_.join();
+        return fired_;
+    }
+
+private:
+    std::atomic<bool> done_{false}, fired_{false};
+    std::thread thread_;
+};
+
+// A reply may name anything: only the portal's own new picture in a place where portals write is
+// removed, nothing else is opened but a regular file, and nothing makes the freeze wait.
+TEST_F(DesktopPortalTest, AReplyRemovesNothingButThePortalsNewPicture) {
+    Configure(1);
+    const QDir dir(folder_.path());
+    QFile notes(dir.filePath(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly) && notes.write("mine") == 4);
+    notes.close();
+    const QString fifo = dir.filePath(QStringLiteral("fifo.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("folder.png")));
+    const QString link = dir.filePath(QStringLiteral("link.png"));
+    ASSERT_TRUE(QFile::link(file_, link));
+    const QString pictures = QDir::homePath() + QStringLiteral("/Pictures");
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    const QString outside = dir.filePath(QStringLiteral("outside"));
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("outside")) && dir.mkpath(QStringLiteral("tmp")));
+    // A device node of our own (only root may make one); the real ones are never named.
+    const QString device = dir.filePath(QStringLiteral("device.png"));
+    const bool haveDevice =
+        ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+
+    struct Case {
+        const char* what;
+        // The uri answered, or empty for a new copy of the picture in `folder`.
+        QString uri;
+        QString folder;
+        bool picture;
+        // Whether the named file, or the portal's new copy, is gone afterwards.
+        bool removed;
+    };
+    const auto named = [](const QString& path) { return QUrl::fromLocalFile(path).toString(); };
+    std::vector<Case> cases = {
+        {"a text file", named(notes.fileName()), {}, false, false},
+        {"a picture that was there before the request", named(file_), {}, true, false},
+        {"a FIFO", named(fifo), {}, false, false},
+        {"a folder", named(dir.filePath(QStringLiteral("folder.png"))), {}, false, false},
+        {"a link to a picture", named(link), {}, false, false},
+        {"a new picture outside the places portals write", {}, outside, true, false},
+        {"a new picture in the pictures folder", {}, pictures, true, true},
+    };
+    if (haveDevice) cases.push_back({"a device", named(device), {}, false, false});
+    else
+        std::fprintf(stderr, "not root: the device case needs a device node of its own\n");
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString into = c.folder.isEmpty() ? folder_.path() : c.folder;
+        desktop->Configure({{"screenshot_file", file_},
+                            {"screenshot_uri", c.uri},
+                            {"screenshot_folder", into}});
+        const QStringList before = QDir(into).entryList(QDir::AllEntries | QDir::System |
+                                                        QDir::NoDotAndDotDot);
+        // The temporary folder is elsewhere for the while: "outside" is outside every place.
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", dir.filePath(QStringLiteral("tmp")).toUtf8());
+        FifoWatch watch(fifo);
+        DesktopPortal portal;
+        const bool read = portal.Refresh();
+        EXPECT_FALSE(watch.Stop()) << "the freeze waited for a writer";
+        tmpdir.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmpdir);
+
+        EXPECT_EQ(read, c.picture);
+        const QStringList after = QDir(into).entryList(QDir::AllEntries | QDir::System |
+                                                       QDir::NoDotAndDotDot);
+        if (c.uri.isEmpty()) {
+            EXPECT_EQ(after.size(), before.size() + (c.removed ? 0 : 1));
+        } else {
+            EXPECT_TRUE(Exists(QUrl(c.uri).toLocalFile()));
+            EXPECT_EQ(after.join(u' ').toStdString(), before.join(u' ').toStdString());
+        }
+    }
+    ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
+    EXPECT_EQ(notes.readAll(), "mine");
+    EXPECT_TRUE(Exists(file_));
 }
 
 TEST_F(DesktopPortalTest, WithoutAScreenshotTheUserIsToldAndNothingIsCopied) {

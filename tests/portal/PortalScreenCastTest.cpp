@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -256,6 +257,47 @@ const Answer Answers[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Answers, PortalAnswerTest, ::testing::ValuesIn(Answers),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A hostile or broken portal: streams at places or with sizes that no monitor can have show
+// nowhere (no read outside their frames, no overflow), while a sound stream beside them shows.
+TEST_F(PortalScreenCastTest, AStreamNoMonitorCanHaveShowsNowhere) {
+    constexpr int Min = std::numeric_limits<int>::min(), Max = std::numeric_limits<int>::max();
+    const QRect& sound = Monitors[2].area;
+    QJsonArray streams{QJsonObject{{"node", int(sources[2]->Node())},
+                                   {"position", QJsonArray{sound.x(), sound.y()}},
+                                   {"size", QJsonArray{sound.width(), sound.height()}}}};
+    const int places[][4] = {
+        {Min, Min, 100, 100}, {Max - 50, Max - 50, 100, 100}, {0, 0, Max, Max},
+        {0, 0, 70000, 100},   {-2000000, 0, 0, 0},
+    };
+    // A source of its own for each, as a portal gives a node for each monitor.
+    std::vector<std::unique_ptr<TestVideoSource>> hostile;
+    for (const auto& p : places) {
+        hostile.push_back(std::make_unique<TestVideoSource>(Monitors[0].layout));
+        ASSERT_NE(hostile.back()->Node(), 0u);
+        hostile.back()->Show(Picture(7, PictureSize(Monitors[0])));
+        streams.append(QJsonObject{{"node", int(hostile.back()->Node())},
+                                   {"position", QJsonArray{p[0], p[1]}},
+                                   {"size", QJsonArray{p[2], p[3]}}});
+    }
+    desktop->Configure({{"streams", streams}});
+    PortalScreenCast cast({});
+    cast.Start();
+    ASSERT_TRUE(WaitFor([&] { return cast.CurrentState() == State::Running; }));
+    ASSERT_TRUE(Shows(cast, sound.topLeft(), Colour(2, 0, 0)));
+
+    QImage target(300, 300, QImage::Format_RGB32);
+    const auto touched = [&] {
+        target.fill(Untouched);
+        cast.Copy({0, 0, 300, 300}, target, {0, 0});
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 300; ++x)
+                if (Stored(target, x, y) != Untouched) return true;
+        return false;
+    };
+    // The hostile streams' frames keep coming; none of them may land anywhere.
+    EXPECT_FALSE(WaitFor(touched, 1500));
+}
 
 TEST_F(PortalScreenCastTest, ReadsNeverWaitForTheUser) {
     desktop->Configure({{"streams", StreamsOf({0})}, {"hold", QJsonArray{"Start"}}});

@@ -42,9 +42,13 @@ DEFAULTS = {
     "streams": [],
     "restore_token": "",
     # Whether the Screenshot interface exists, and the picture file a screenshot gives: a copy
-    # of it is made for each screenshot, as the portal writes a new file each time.
+    # of it is made for each screenshot (beside it, or in the folder "screenshot_folder" names),
+    # as the portal writes a new file each time.
     "screenshot": True,
     "screenshot_file": "",
+    "screenshot_folder": "",
+    # A hostile or confused portal: the uri to answer with, whatever it names; nothing is written.
+    "screenshot_uri": "",
 }
 
 
@@ -215,12 +219,16 @@ class Portal(dbus.service.Object):
             return error(dbus.exceptions.DBusException(
                 "no such interface", name="org.freedesktop.DBus.Error.UnknownInterface"))
         self.record("Screenshot", sender, options)
-        source = self.config["screenshot_file"]
-        target = "%s.%d.png" % (source, len(self.calls))
-        with open(source, "rb") as f, open(target, "wb") as g:
-            g.write(f.read())
-        self.request("Screenshot", sender, options, {"uri": dbus.String("file://" + target)},
-                     reply)
+        uri = self.config["screenshot_uri"]
+        if not uri:
+            source = self.config["screenshot_file"]
+            folder = self.config["screenshot_folder"] or os.path.dirname(source)
+            target = os.path.join(folder, "%s.%d.png" % (os.path.basename(source),
+                                                         len(self.calls)))
+            with open(source, "rb") as f, open(target, "wb") as g:
+                g.write(f.read())
+            uri = "file://" + target
+        self.request("Screenshot", sender, options, {"uri": dbus.String(uri)}, reply)
 
 
 class Control(dbus.service.Object):

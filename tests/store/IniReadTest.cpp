@@ -96,8 +96,11 @@ TEST(IniFileRead, ValuesAreCutAfter2047Characters) {
         const IniFile ini(path);
         EXPECT_EQ(ini.ReadString("Options", "Long", "default"),
                   value.substr(0, kMaxIniValueLength));
+        // Our own values that must come back as written are read whole.
+        EXPECT_EQ(ini.ReadWholeString("Options", "Long", "default"), value);
         EXPECT_EQ(ini.ReadInteger("Options", "After", 0), 1);
     }
+    EXPECT_EQ(IniFile(path).ReadWholeString("Options", "Missing", "default"), "default");
 }
 
 struct IntegerValueCase {

@@ -121,7 +121,9 @@ TEST(IniSaveRules, TheOwnerOfAnotherUsersFileIsKept) {
     EXPECT_EQ(dir.Entries(), std::set<std::string>{"Options.ini"});
 }
 
-TEST(IniSaveRules, LeftoversOfADeadSaveAreRemovedOthersKept) {
+// Removed when the store is opened at the next start, before any save; a live save's file and
+// files of other names stay.
+TEST(IniSaveRules, LeftoversOfADeadSaveAreRemovedAtTheNextOpenOthersKept) {
     ScratchDir dir;
     const std::string path = dir.File("Options.ini");
     WriteBytes(path, kOld);
@@ -134,6 +136,8 @@ TEST(IniSaveRules, LeftoversOfADeadSaveAreRemovedOthersKept) {
     for (const std::string& name : {dead, alive, std::string("Options.ini.tmpnotes")})
         WriteBytes(dir.File(name), "half");
 
+    EXPECT_EQ(IniFile(path).ReadInteger("Options", "Width", 0), 1);
+    EXPECT_EQ(dir.Entries(), (std::set<std::string>{"Options.ini", alive, "Options.ini.tmpnotes"}));
     EXPECT_EQ(SaveWidth2(path), "");
     EXPECT_EQ(ReadBytes(path), kNew);
     EXPECT_EQ(dir.Entries(), (std::set<std::string>{"Options.ini", alive, "Options.ini.tmpnotes"}));

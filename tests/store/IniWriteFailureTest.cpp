@@ -112,4 +112,24 @@ TEST(IniFileWriteFailure, NamesAndValuesThatWouldBreakTheFile) {
     }
 }
 
+// A value that cannot be written costs only itself: the keys written before and after it are
+// saved, and the save still reports the failure.
+TEST(IniFileWriteFailure, OneBadValueLeavesTheOthersSaved) {
+    ScratchDir dir;
+    const std::string path = dir.File("Options.ini");
+    WriteBytes(path, kOriginal);
+    IniFile ini(path);
+    ini.WriteInteger("Options", "Width", 640);
+    ini.WriteString("Options", "Token", "one\r\ntwo");
+    ini.WriteInteger("Options", "Height", 100);
+    try {
+        ini.UpdateFile();
+        ADD_FAILURE() << "the save did not report the value left out";
+    } catch (const IniWriteError& error) {
+        EXPECT_STREQ(error.what(), ("Unable to write to " + path).c_str());
+    }
+    EXPECT_EQ(ReadBytes(path), "[Options]\r\nWidth=640\r\n; mine\r\nHeight=100\r\n");
+    EXPECT_EQ(dir.Entries(), std::set<std::string>{"Options.ini"});
+}
+
 } // namespace

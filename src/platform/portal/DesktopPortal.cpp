@@ -1,12 +1,12 @@
 #include "DesktopPortal.h"
 
+#include "PortalReplies.h"
 #include "PortalRequest.h"
 #include "PortalScreenCast.h"
+#include "ScreenshotFile.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QUrl>
 #include <utility>
 
 namespace {
@@ -28,16 +28,13 @@ bool DesktopPortal::OffersScreenshot() const {
 bool DesktopPortal::Refresh() {
     failed_ = true;
     if (!OffersScreenshot()) return false;
+    const timespec askedAt = ScreenshotAskedAt();
     const PortalAnswer answer = PortalRequest::Call(
         ScreenshotInterface, QStringLiteral("Screenshot"), {PortalRequest::ParentWindow()},
         {{QStringLiteral("interactive"), false}, {QStringLiteral("modal"), false}},
         ScreenshotTimeoutMs);
-    const QUrl uri(answer.results.value(QStringLiteral("uri")).toString());
-    if (answer.response != 0 || !uri.isLocalFile()) return false;
-    const QString file = uri.toLocalFile();
-    QImage picture(file);
-    // The picture was taken for this freeze alone: no file of it is left behind.
-    QFile::remove(file);
+    if (answer.response != 0) return false;
+    const QImage picture = TakeScreenshotFile(ScreenshotPath(answer.results), askedAt);
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (picture.isNull() || !screen) return false;
     pictures_ = {{screen->virtualGeometry(), picture.convertToFormat(QImage::Format_RGB32)}};

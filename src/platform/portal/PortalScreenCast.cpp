@@ -1,10 +1,10 @@
 #include "PortalScreenCast.h"
 
 #include "PipeWireStream.h"
+#include "PortalReplies.h"
 #include "PortalRequest.h"
 
 #include <QCoreApplication>
-#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -13,7 +13,6 @@
 #include <QDBusUnixFileDescriptor>
 #include <QPointer>
 #include <fcntl.h>
-#include <optional>
 
 namespace {
 
@@ -35,42 +34,6 @@ constexpr int FirstFrameMs = 3000;
 
 QDBusConnection Bus() {
     return QDBusConnection::sessionBus();
-}
-
-// A pair of integers, (ii) on the bus; nothing when the value is anything else.
-std::optional<QPoint> IntPair(const QVariant& value) {
-    if (value.userType() != qMetaTypeId<QDBusArgument>()) return std::nullopt;
-    const QDBusArgument argument = value.value<QDBusArgument>();
-    if (argument.currentSignature() != QLatin1String("(ii)")) return std::nullopt;
-    int a = 0, b = 0;
-    argument.beginStructure();
-    argument >> a >> b;
-    argument.endStructure();
-    return QPoint(a, b);
-}
-
-// The streams of Start's answer, a(ua{sv}): a node each, with its monitor's place and logical size.
-std::vector<PipeWireStreams::Source> StreamsOf(const QVariant& value) {
-    std::vector<PipeWireStreams::Source> sources;
-    if (value.userType() != qMetaTypeId<QDBusArgument>()) return sources;
-    const QDBusArgument argument = value.value<QDBusArgument>();
-    if (argument.currentSignature() != QLatin1String("a(ua{sv})")) return sources;
-    argument.beginArray();
-    while (!argument.atEnd()) {
-        uint node = 0;
-        QVariantMap properties;
-        argument.beginStructure();
-        argument >> node >> properties;
-        argument.endStructure();
-        const QPoint position =
-            IntPair(properties.value(QStringLiteral("position"))).value_or(QPoint());
-        const QPoint size = IntPair(properties.value(QStringLiteral("size"))).value_or(QPoint());
-        // Without a size, the frames' own size stands at the position.
-        const QSize logical = size.x() > 0 && size.y() > 0 ? QSize(size.x(), size.y()) : QSize();
-        sources.push_back({node, QRect(position, logical)});
-    }
-    argument.endArray();
-    return sources;
 }
 
 } // namespace
@@ -110,13 +73,12 @@ void PortalScreenCast::Start() {
 }
 
 void PortalScreenCast::ReadProperties(const QVariantMap& properties) {
-    portalVersion_ = properties.value(QStringLiteral("version")).toUInt();
-    const uint sources = properties.value(QStringLiteral("AvailableSourceTypes")).toUInt();
-    if (portalVersion_ == 0 || !(sources & MonitorSource)) return Finish(State::Unavailable);
+    const CastOffer offer = ReadCastOffer(properties);
+    portalVersion_ = offer.version;
+    if (portalVersion_ == 0 || !offer.monitors) return Finish(State::Unavailable);
     // A cursor drawn into the frames would show twice in the magnifier; hidden is the portal's
     // default where it cannot be asked for.
-    hiddenCursor_ =
-        properties.value(QStringLiteral("AvailableCursorModes")).toUInt() & HiddenCursor;
+    hiddenCursor_ = offer.hiddenCursor;
     static unsigned sessions = 0;
     Ask(QStringLiteral("CreateSession"), {},
         {{QStringLiteral("session_handle_token"), QStringLiteral("tessery%1").arg(++sessions)}},
@@ -137,12 +99,8 @@ void PortalScreenCast::Ask(const QString& method, QVariantList arguments, QVaria
 }
 
 void PortalScreenCast::SessionCreated(const QVariantMap& results) {
-    // A string on the bus, though it names an object; some portals send an object path.
-    const QVariant handle = results.value(QStringLiteral("session_handle"));
-    const QString path = handle.userType() == qMetaTypeId<QDBusObjectPath>()
-                             ? handle.value<QDBusObjectPath>().path()
-                             : handle.toString();
-    if (!QDBusObjectPath(path).path().startsWith(u'/')) return Finish(State::Unavailable);
+    const QString path = SessionHandle(results);
+    if (path.isEmpty()) return Finish(State::Unavailable);
     sessionPath_ = path;
     Bus().connect(Service, sessionPath_, SessionInterface, QStringLiteral("Closed"), this,
                   SLOT(OnSessionClosed(QVariantMap)));
@@ -169,13 +127,12 @@ void PortalScreenCast::SourcesSelected(const QVariantMap&) {
 }
 
 void PortalScreenCast::Started(const QVariantMap& results) {
-    const QString token = results.value(QStringLiteral("restore_token")).toString();
+    const QString token = RestoreToken(results);
     if (!token.isEmpty() && token != token_) {
         token_ = token;
         if (ScreenCastTokenChanged) ScreenCastTokenChanged(token_);
     }
-    const std::vector<PipeWireStreams::Source> sources =
-        StreamsOf(results.value(QStringLiteral("streams")));
+    const std::vector<PipeWireStreams::Source> sources = CastStreams(results);
     if (sources.empty()) return Finish(State::Unavailable);
 
     QDBusMessage message = QDBusMessage::createMethodCall(Service, DesktopPath, ScreenCastInterface,

@@ -1,5 +1,6 @@
 #include "WlrScreencopy.h"
 
+#include "ShmFrame.h"
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 
@@ -20,32 +21,37 @@ constexpr int StreamIdleMs = 1000;
 // A freeze waits this long at most for the compositor's next frame.
 constexpr int CaptureTimeoutMs = 2000;
 
-// A piece of shared memory that the compositor copies a frame into.
+// A piece of shared memory that the compositor copies a frame into, made to an offer that
+// ShmOfferBytes accepted.
 struct ShmBuffer {
     ~ShmBuffer() { Release(); }
-    bool Fits(uint32_t f, int w, int h, int s) const {
-        return buffer && format == f && width == w && height == h && stride == s;
+    bool Fits(const ShmOffer& o) const {
+        return buffer && offer.format == o.format && offer.width == o.width &&
+               offer.height == o.height && offer.stride == o.stride;
     }
-    bool Make(wl_shm* shm, uint32_t f, int w, int h, int s) {
+    bool Make(wl_shm* shm, const ShmOffer& o) {
         Release();
-        size = size_t(s) * size_t(h);
+        const std::size_t bytes = ShmOfferBytes(o);
+        if (bytes == 0) return false;
         const int fd = memfd_create("tessery-screen", MFD_CLOEXEC);
         if (fd < 0) return false;
-        if (ftruncate(fd, off_t(size)) != 0) {
+        if (ftruncate(fd, off_t(bytes)) != 0) {
             close(fd);
             return false;
         }
-        void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
         if (mapped == MAP_FAILED) {
             close(fd);
             return false;
         }
         data = static_cast<uchar*>(mapped);
-        wl_shm_pool* pool = wl_shm_create_pool(shm, fd, int32_t(size));
-        buffer = wl_shm_pool_create_buffer(pool, 0, w, h, s, f);
+        size = bytes;
+        wl_shm_pool* pool = wl_shm_create_pool(shm, fd, int32_t(bytes));
+        buffer = wl_shm_pool_create_buffer(pool, 0, int32_t(o.width), int32_t(o.height),
+                                           int32_t(o.stride), o.format);
         wl_shm_pool_destroy(pool);
         close(fd);
-        format = f, width = w, height = h, stride = s;
+        offer = o;
         return buffer != nullptr;
     }
     void Release() {
@@ -53,31 +59,14 @@ struct ShmBuffer {
         if (data) munmap(data, size);
         buffer = nullptr;
         data = nullptr;
+        size = 0;
     }
 
     wl_buffer* buffer = nullptr;
     uchar* data = nullptr;
-    size_t size = 0;
-    uint32_t format = 0;
-    int width = 0, height = 0, stride = 0;
+    std::size_t size = 0;
+    ShmOffer offer;
 };
-
-// Whether a shared-memory format can become a Format_RGB32 picture, and whether red and blue
-// change places on the way.
-bool Readable(uint32_t format, bool* swapRedBlue) {
-    switch (format) {
-    case WL_SHM_FORMAT_XRGB8888:
-    case WL_SHM_FORMAT_ARGB8888:
-        *swapRedBlue = false;
-        return true;
-    case WL_SHM_FORMAT_XBGR8888:
-    case WL_SHM_FORMAT_ABGR8888:
-        *swapRedBlue = true;
-        return true;
-    default:
-        return false;
-    }
-}
 
 // The monitor's upright picture from a frame as the output holds it. The output's transform
 // turns the upright picture a quarter counter-clockwise for each step, after a mirror for the
@@ -111,8 +100,7 @@ struct WlrScreencopy::Capture {
     Output* output = nullptr;
     bool stream = false;
     zwlr_screencopy_frame_v1* frame = nullptr;
-    uint32_t format = 0;
-    int width = 0, height = 0, stride = 0;
+    ShmOffer offer;
     bool offered = false, requested = false, yInvert = false;
     bool finished = false;
     ~Capture() {
@@ -174,13 +162,11 @@ struct WlrListeners {
     static void Buffer(void* data, zwlr_screencopy_frame_v1*, uint32_t format, uint32_t width,
                        uint32_t height, uint32_t stride) {
         auto* capture = static_cast<WlrScreencopy::Capture*>(data);
-        bool swap = false;
-        if (capture->offered || !Readable(format, &swap)) return;
+        // An offer we cannot read, or whose sizes do not add up, is passed over.
+        const ShmOffer offer{format, width, height, stride};
+        if (capture->offered || ShmOfferBytes(offer) == 0) return;
         capture->offered = true;
-        capture->format = format;
-        capture->width = int(width);
-        capture->height = int(height);
-        capture->stride = int(stride);
+        capture->offer = offer;
         // Before version 3 the shared-memory offer is the only one: copy at once.
         if (capture->output->owner->managerVersion_ < 3) Request(capture);
     }
@@ -194,9 +180,7 @@ struct WlrListeners {
         WlrScreencopy* self = output.owner;
         ShmBuffer& buffer = capture->stream ? output.streamBuffer : output.snapshotBuffer;
         if (!capture->offered ||
-            (!buffer.Fits(capture->format, capture->width, capture->height, capture->stride) &&
-             !buffer.Make(self->shm_, capture->format, capture->width, capture->height,
-                          capture->stride)))
+            (!buffer.Fits(capture->offer) && !buffer.Make(self->shm_, capture->offer)))
             return self->CaptureDone(*capture, false);
         if (capture->stream && self->managerVersion_ >= 2)
             zwlr_screencopy_frame_v1_copy_with_damage(capture->frame, buffer.buffer);
@@ -300,31 +284,13 @@ void WlrScreencopy::CaptureDone(Capture& capture, bool ok) {
     if (capture.finished) return;
     capture.finished = true;
     Output& output = *capture.output;
-    output.failed = !ok;
     if (ok) {
         const ShmBuffer& buffer = capture.stream ? output.streamBuffer : output.snapshotBuffer;
-        bool swap = false;
-        Readable(buffer.format, &swap);
-        QImage& picture = output.picture;
-        if (picture.size() != QSize(buffer.width, buffer.height) ||
-            picture.format() != QImage::Format_RGB32)
-            picture = QImage(buffer.width, buffer.height, QImage::Format_RGB32);
-        for (int y = 0; y < buffer.height; ++y) {
-            const int row = capture.yInvert ? buffer.height - 1 - y : y;
-            const auto* from = reinterpret_cast<const uint32_t*>(buffer.data + row * buffer.stride);
-            auto* to = reinterpret_cast<uint32_t*>(picture.scanLine(y));
-            // The fourth byte is undefined in the X formats: opaque it is.
-            if (swap)
-                for (int x = 0; x < buffer.width; ++x) {
-                    const uint32_t p = from[x];
-                    to[x] = 0xFF000000u | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
-                }
-            else
-                for (int x = 0; x < buffer.width; ++x) to[x] = 0xFF000000u | from[x];
-        }
-        if (output.transform != WL_OUTPUT_TRANSFORM_NORMAL)
-            picture = Upright(picture, output.transform);
+        ok = ReadShmFrame(buffer.data, buffer.size, buffer.offer, capture.yInvert, output.picture);
+        if (ok && output.transform != WL_OUTPUT_TRANSFORM_NORMAL)
+            output.picture = Upright(output.picture, output.transform);
     }
+    output.failed = !ok;
     pictures_.clear();
     for (const auto& o : outputs_) pictures_.push_back({o->area, o->picture});
     // The next frame of the stream is asked for when this one is in, while the magnifier reads.

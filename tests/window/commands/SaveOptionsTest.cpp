@@ -79,6 +79,30 @@ TEST_F(SaveOptionsTest, TheDesktopsLeaveToReadTheScreenIsKeptForTheNextStart) {
     EXPECT_EQ(ReadOptionsFile().find("first-token"), std::string::npos);
 }
 
+// A token is the desktop's to choose: line breaks or a length beyond what a plain value reads
+// back must neither stop the other keys being saved nor come back changed.
+TEST_F(SaveOptionsTest, AnyTokenTheDesktopGivesComesBackWholeAndEveryKeyIsSaved) {
+    const QString tokens[] = {
+        QStringLiteral("line\r\nbreak"),
+        QString(3000, QLatin1Char('t')),
+        QStringLiteral(" blanks and \u00FCmlauts "),
+    };
+    for (const QString& token : tokens) {
+        SCOPED_TRACE(token.left(20).toStdString());
+        Restart(OptionsFile({}));
+        Ruler().SetClientWidth(640);
+        Desktop().ScreenCastToken = token;
+        EXPECT_TRUE(Ruler().SaveOptions());
+        EXPECT_TRUE(Errors.isEmpty());
+        EXPECT_NE(ReadOptionsFile().find("Width=640\r\n"), std::string::npos);
+        Desktop().ScreenCastToken.clear();
+
+        Restart(ReadOptionsFile());
+        EXPECT_EQ(Desktop().ScreenCastToken, token);
+        EXPECT_EQ(Ruler().ClientWidth(), 640);
+    }
+}
+
 TEST_F(SaveOptionsTest, OtherSectionsKeysAndCommentsSurviveAndKeysKeepTheirOrder) {
     const std::string before = "; written by hand\r\n"
                                "[Window]\n"

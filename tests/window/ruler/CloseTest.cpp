@@ -2,7 +2,11 @@
 // goes with it.
 #include "RulerDriver.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
 
 namespace {
 
@@ -45,6 +49,47 @@ TEST_F(CloseTest, AFailedSaveIsReportedFromAHiddenRulerAndTheCloseGoesOn) {
     EXPECT_TRUE(magnifierExisted);
     EXPECT_EQ(frmMagnifier, nullptr);
     EXPECT_FALSE(Ruler().isVisible());
+}
+
+// A stop asked from outside (a signal at logout) with a file that cannot be written: the failure
+// is told without a box nobody may answer, the file stays, and the program ends. A box that an
+// earlier close left waiting goes too.
+TEST_F(CloseTest, AnUnattendedCloseThatCannotSaveTellsWithoutABoxAndEnds) {
+    for (const bool boxWaiting : {false, true}) {
+        SCOPED_TRACE(boxWaiting ? "a box waiting" : "no box");
+        StartShown();
+        const QString path = ProgramDir() + QStringLiteral("Options.ini");
+        QDir().rmdir(path);
+        ASSERT_TRUE(QDir().mkdir(path));
+        QStringList told;
+        // The box a close shows when the user closed the ruler, waiting for an answer.
+        Ruler().ReportError = [&](const QString& message) {
+            QMessageBox box(QMessageBox::Critical, QString(), message, QMessageBox::Ok);
+            box.exec();
+        };
+        bool stuck = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [&] {
+            stuck = true;
+            QCoreApplication::exit(1);
+        });
+        watchdog.start(10000);
+        QTimer::singleShot(0, &Ruler(), [&] {
+            if (boxWaiting) Ruler().close();
+        });
+        QTimer::singleShot(50, &Ruler(), [&] {
+            Ruler().CloseUnattended([&](const QString& message) { told << message; });
+        });
+        QApplication::exec();
+
+        EXPECT_FALSE(stuck) << "the close waited for an answer";
+        if (!boxWaiting) EXPECT_EQ(told, QStringList{QStringLiteral("Unable to write to ") + path});
+        EXPECT_FALSE(Ruler().isVisible());
+        EXPECT_EQ(frmMagnifier, nullptr);
+        EXPECT_TRUE(QFileInfo(path).isDir());
+        StopProgram();
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ScreenPictures.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -116,6 +117,31 @@ TEST(ScreenPicturesCopy, APictureOfAnotherFormatOrNoneIsLeftOut) {
 
     EXPECT_EQ(target.pixel(50, 50), Untouched);
     EXPECT_EQ(target.pixel(150, 50), Untouched);
+}
+
+// Areas that a portal or compositor claimed and no monitor can have: nothing is copied from them,
+// and no arithmetic on them overflows.
+TEST(ScreenPicturesCopy, AnAreaNoMonitorCanHaveIsLeftOut) {
+    constexpr int Min = std::numeric_limits<int>::min(), Max = std::numeric_limits<int>::max();
+    const QRect areas[] = {
+        {Min, Min, 100, 100},
+        {Max - 50, Max - 50, 100, 100},
+        {-(MaxMonitorPlace + 1), 0, 100, 100},
+        {0, 0, MaxMonitorSide + 1, 100},
+        {QPoint(Min, Min), QPoint(Max, Max)},
+    };
+    for (const QRect& area : areas) {
+        SCOPED_TRACE(::testing::Message() << area.left() << "," << area.top() << " to "
+                                          << area.right() << "," << area.bottom());
+        EXPECT_FALSE(PlausibleMonitorArea(area));
+        const std::vector<MonitorPicture> monitors{{area, Picture(0, 100, 100)}};
+        QImage target(300, 300, QImage::Format_RGB32);
+        target.fill(Untouched);
+        CopyFromPictures(monitors, {0, 0, 300, 300}, target, {0, 0});
+        EXPECT_EQ(target.pixel(0, 0), Untouched);
+        EXPECT_EQ(target.pixel(299, 299), Untouched);
+    }
+    EXPECT_TRUE(PlausibleMonitorArea({-MaxMonitorPlace, MaxMonitorPlace, 1, MaxMonitorSide}));
 }
 
 } // namespace
