@@ -66,7 +66,7 @@ TEST_F(CopyCommandTest, CtrlCOnTheRulerCopiesItsLengthPositionOrBandAsNumberAndU
         QGuiApplication::clipboard()->clear();
         State().menuCopyReading->trigger();
         EXPECT_EQ(Clipboard(), c.copied);
-        DestroyProgramWindows();
+        DestroyWindows();
     }
 }
 

@@ -48,7 +48,6 @@ class MenuTest : public ProgramFixture {};
 
 TEST_F(MenuTest, ItemsStandInDesignOrderWithCaptionsShortcutsTagsAndChecks) {
     Start(DesignOptions);
-    TScreenRuler& ruler = Ruler();
     const ItemDesign top[] = {
         {"Horizontal", "H", 0, true, true},
         {"Vertical", "V", 1, true, false},
@@ -123,7 +122,6 @@ TEST_F(MenuTest, ItemsStandInDesignOrderWithCaptionsShortcutsTagsAndChecks) {
 
 TEST_F(MenuTest, CheckingARadioItemUnchecksTheRestOfItsGroupOnly) {
     Start(DesignOptions);
-    TScreenRuler& ruler = Ruler();
     const std::vector<std::vector<QAction*>> groups = {
         {State().menuHorizontal, State().menuVertical},
         {State().menuPixels, State().menuCentimeters, State().menuInches, State().menuPicas},

@@ -10,7 +10,6 @@ class OrientationTest : public ShownRulerFixture {
 protected:
     // The tool buttons other than the orientation pair, in layout order.
     std::vector<QToolButton*> LaidOutButtons() const {
-        const TScreenRuler& r = Ruler();
         return {State().btnP2P, State().btnOptions, State().btnMini, State().btnClose};
     }
 };
@@ -90,7 +89,6 @@ TEST_F(OrientationTest, ChoosingTheCurrentOrientationChangesNothingAndDoesNotRep
 
 TEST_F(OrientationTest, ASwitchRemovesTheBand) {
     StartShown(1920, 1080);
-    TScreenRuler& ruler = Ruler();
     // A band measured along the top edge.
     Drag({100, 5}, {57, 0});
     ASSERT_TRUE(State().FBandActive);
