@@ -1,13 +1,12 @@
 // The real screen capture on an X server: a 40 x 40 grab of the root window, and the magnifier's
 // feed from it as the ruler does on every pointer move in a measuring zone. Needs a display.
 #include "Cursors.h"
+#include "ProgramWindows.h"
 #include "ScreenServices.h"
-#include "UnitCommon.h"
 #include "UnitMagnifier.h"
 #include "UnitMain.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QtGui/qguiapplication_platform.h>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -42,24 +41,20 @@ void BM_CopyScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyScreen)->Unit(benchmark::kMicrosecond);
 
-// The program's windows over the real desktop, in a program directory of its own.
-class RealProgram {
+// The program's windows over the real desktop, in a program directory of their own.
+class RealProgram : public ProgramWindows {
 public:
     RealProgram() {
-        ShellOpenHandler = [](const QString&) { return true; };
-        CreateProgramWindows(desktop_, dir_.path() + QStringLiteral("/tessery-ruler"));
-        ScreenRuler->ReportError = [](const QString&) {};
-        ScreenRuler->show();
-        QCoreApplication::processEvents();
-    }
-    ~RealProgram() {
-        DestroyProgramWindows();
-        ShellOpenHandler = nullptr;
+        if (!CreateWindows(desktop_)) {
+            std::fprintf(stderr, "no temporary program directory\n");
+            std::exit(1);
+        }
+        Ruler().show();
+        HandleEvents();
     }
 
 private:
     DesktopScreen desktop_;
-    QTemporaryDir dir_;
 };
 
 // The feed for a pointer in the top measuring zone: capture, the ruler's own pixels over it,
@@ -68,7 +63,7 @@ void BM_FeedMagnifier(benchmark::State& state) {
     RealProgram program;
     int x = 600;
     for (auto _ : state) {
-        ScreenRuler->FeedMagnifier(x, -10);
+        program.Ruler().FeedMagnifier(x, -10);
         x = x == 600 ? 601 : 600;
         state.PauseTiming();
         QCoreApplication::processEvents();
@@ -80,8 +75,8 @@ BENCHMARK(BM_FeedMagnifier)->Unit(benchmark::kMicrosecond);
 // The whole pointer move in the top measuring zone with the magnifier up, on the real desktop.
 void BM_PointerMove(benchmark::State& state) {
     RealProgram program;
-    TScreenRuler& ruler = *ScreenRuler;
-    ruler.menuShowMagnifier->setChecked(true);
+    TScreenRuler& ruler = program.Ruler();
+    program.State().menuShowMagnifier->setChecked(true);
     ruler.menuShowMagnifierClick();
     ruler.SetCursorId(crTopStick);
     ruler.FormMouseMove(false, 600, 5);

@@ -49,7 +49,7 @@ void BM_ShowReadout(benchmark::State& state) {
     TScreenRuler& ruler = program.Ruler();
     int x = 0;
     for (auto _ : state) {
-        ruler.ShowReadout(ruler.Templates.UnitTemplate, x, true);
+        ruler.ShowReadout(program.State().Templates.UnitTemplate, x, true);
         x = (x + 37) % 1920; // other digits every time, as a moving pointer gives
     }
     state.SetLabel(kUnitNames[unit]);
@@ -62,7 +62,7 @@ void PrepareMeasuringMove(BenchProgram& program, int unit) {
     program.HorizontalRuler(1920, unit);
     TScreenRuler& ruler = program.Ruler();
     ruler.SetTop(400);
-    ruler.menuShowMagnifier->setChecked(true);
+    program.State().menuShowMagnifier->setChecked(true);
     ruler.menuShowMagnifierClick();
     ruler.SetCursorId(crTopStick);
     ruler.FormMouseMove(false, 600, 5); // shows the magnifier
@@ -111,14 +111,14 @@ void BM_BandStep(benchmark::State& state) {
     } else {
         program.HorizontalRuler(1920, 0);
         ruler.SetTop(400);
-        ruler.menuShowMagnifier->setChecked(false);
+        program.State().menuShowMagnifier->setChecked(false);
         ruler.menuShowMagnifierClick();
         ruler.FormMouseMove(false, 100, 5);
     }
     ruler.FormMouseDown(Qt::LeftButton, 100, 5);
     int x = 900;
     ruler.FormMouseMove(true, x, 40);
-    if (!ruler.FBandActive) state.SkipWithError("no band after the press and first move");
+    if (!program.State().FBandActive) state.SkipWithError("no band after the press and first move");
     for (auto _ : state) {
         x = x == 900 ? 1000 : 900;
         ruler.FormMouseMove(true, x, 40);

@@ -212,8 +212,7 @@ void TfrmFullScreen::MeasuringMove(bool ctrl, bool shift, int x, int y) {
         frmMagnifier->CopyPictureAround(BackBuffer(), FEndX, FEndY, TfrmMagnifier::Source::FrozenScreen);
     }
     FDistance = PointDistance({FStartX, FStartY}, {FEndX, FEndY});
-    if (ScreenRuler)
-        ScreenRuler->ShowReadout(ScreenRuler->Templates.DistanceTemplate, FDistance, false);
+    if (ScreenRuler) ScreenRuler->ShowDistance(FDistance);
 }
 
 void TfrmFullScreen::CrosshairMove(int x, int y) {

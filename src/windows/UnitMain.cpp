@@ -27,7 +27,8 @@ QString DirectoryOf(const QString& programPath) {
 }
 
 TScreenRuler::TScreenRuler(ScreenServices& screen, const QString& programPath)
-    : FormWindow(screen), ProgramPath(programPath) {
+    : FormWindow(screen) {
+    ProgramPath = programPath;
     setWindowTitle(QStringLiteral("Tessery Screen Ruler"));
     setWindowIcon(QIcon(LoadXpm(QStringLiteral(":/icon.xpm"))));
     setFocusPolicy(Qt::StrongFocus);

@@ -44,14 +44,9 @@ struct TColorDialog {
     std::function<bool(TColorDialog&)> Execute;
 };
 
-class TScreenRuler : public FormWindow {
-    Q_OBJECT
-
-public:
-    TScreenRuler(ScreenServices& screen, const QString& programPath);
-    ~TScreenRuler() override;
-
-    // State, open to the window's tests.
+// The ruler's data, kept private by the ruler; ProgramWindows (tests/support) is the tests' one
+// door to it.
+struct TScreenRulerState {
     bool FStartPointSet = false;
     int FMouseDownX = 0;
     int FMouseDownY = 0;
@@ -75,37 +70,54 @@ public:
     QFont ReadoutFont;
 
     // Tool buttons.
-    QToolButton* btnVertical;
-    QToolButton* btnHorizontal;
-    QToolButton* btnP2P;
-    QToolButton* btnOptions;
-    QToolButton* btnMini;
-    QToolButton* btnClose;
+    QToolButton* btnVertical = nullptr;
+    QToolButton* btnHorizontal = nullptr;
+    QToolButton* btnP2P = nullptr;
+    QToolButton* btnOptions = nullptr;
+    QToolButton* btnMini = nullptr;
+    QToolButton* btnClose = nullptr;
 
     // The popup menu and its items.
-    QMenu* PopupMenu1;
-    QAction *menuHorizontal, *menuVertical, *menuResetPosition;
-    QAction *menuPixels, *menuCentimeters, *menuInches, *menuPicas;
-    QAction *menuAlwaysontop, *menuCustomiseColor;
-    QMenu* menuTransparency;
-    QAction* menuTransparencyLevels[7];
-    QAction *menuIncrease, *menuDecrease;
+    QMenu* PopupMenu1 = nullptr;
+    QAction *menuHorizontal = nullptr, *menuVertical = nullptr, *menuResetPosition = nullptr;
+    QAction *menuPixels = nullptr, *menuCentimeters = nullptr, *menuInches = nullptr,
+            *menuPicas = nullptr;
+    QAction *menuAlwaysontop = nullptr, *menuCustomiseColor = nullptr;
+    QMenu* menuTransparency = nullptr;
+    QAction* menuTransparencyLevels[7] = {};
+    QAction *menuIncrease = nullptr, *menuDecrease = nullptr;
     // The Transparency submenu's disabled first line while no compositing manager runs, which
     // is what makes transparency visible on X11.
-    QAction* menuTransparencyNote;
-    QAction *menuShowMagnifier, *menuCopyReading, *menuCopyColour, *menuCalibrate;
-    QAction *menuAbout, *menuHelp, *menuExit;
+    QAction* menuTransparencyNote = nullptr;
+    QAction *menuShowMagnifier = nullptr, *menuCopyReading = nullptr, *menuCopyColour = nullptr,
+            *menuCalibrate = nullptr;
+    QAction *menuAbout = nullptr, *menuHelp = nullptr, *menuExit = nullptr;
     TColorDialog ColorDialog1;
 
     // The Calibrate dialog, opened centred on a point; tests replace it.
     std::function<TCalibrationAnswer(const TCalibrationRequest&, QPoint)> ExecuteCalibrate;
     // The physical sizes calibrated per monitor, by options key; none: back to the reported size.
     std::map<std::string, std::optional<PhysicalSize>> FMonitorSizes;
-    // The monitor with its calibrated size in place of the reported one, when it has one.
-    MonitorInfo WithCalibratedSize(MonitorInfo monitor) const;
 
     // Shows an error to the user; tests replace it.
     std::function<void(const QString&)> ReportError;
+
+    // The program file, for the About box's version line.
+    QString ProgramPath;
+};
+
+class TScreenRuler : public FormWindow, private TScreenRulerState {
+    Q_OBJECT
+    friend class ProgramWindows;
+    // The start-up gives the overlay the ruler's copy commands.
+    friend void CreateProgramWindows(ScreenServices& screen, const QString& programPath);
+
+public:
+    TScreenRuler(ScreenServices& screen, const QString& programPath);
+    ~TScreenRuler() override;
+
+    // The monitor with its calibrated size in place of the reported one, when it has one.
+    MonitorInfo WithCalibratedSize(MonitorInfo monitor) const;
 
     // Start-up and orientation.
     void LoadCursors();
@@ -121,6 +133,8 @@ public:
     void UpdateReadoutTemplates();
     std::string FormatReadout(const std::string& readoutTemplate, int pixels) const;
     void ShowReadout(const std::string& readoutTemplate, int pixels, bool draw);
+    // The distance measured from point to point, in the magnifier's label.
+    void ShowDistance(int pixels);
     void DrawHorizontalScale();
     void DrawVerticalScale();
 
@@ -169,9 +183,6 @@ public:
     void LoadOptions();
     bool SaveOptions();
 
-    // The program file, for the About box's version line.
-    QString ProgramPath;
-
 protected:
     void FormPaint() override;
     HitResult HitTest(int x, int y) override;
@@ -190,6 +201,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Passes pointer moves over the tool buttons to the ruler.
+    class ButtonMoveFilter;
+
     void FormCreate();
     void FormClose();
     // The primary monitor, or the primary screen's size at the origin when none is known.

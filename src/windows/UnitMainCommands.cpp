@@ -31,8 +31,10 @@ int TagOf(const QAction* action) {
     return action ? action->data().toInt() : -1;
 }
 
+} // namespace
+
 // Turns pointer moves over the tool buttons into the ruler's btnCloseMouseMove.
-class ButtonMoveFilter : public QObject {
+class TScreenRuler::ButtonMoveFilter : public QObject {
 public:
     ButtonMoveFilter(TScreenRuler* ruler) : QObject(ruler), ruler_(ruler) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -54,6 +56,8 @@ public:
 private:
     TScreenRuler* ruler_;
 };
+
+namespace {
 
 bool RunColorDialog(TColorDialog& dialog) {
     for (int i = 0; i < int(dialog.CustomColors.size()) && i < QColorDialog::customCount(); ++i)
@@ -401,5 +405,5 @@ void TScreenRuler::btnP2PClick() {
     frmMagnifier->move(monitor.geometry.topLeft());
     QCoreApplication::processEvents();
     frmMagnifier->show();
-    ShowReadout(Templates.DistanceTemplate, 0, false);
+    ShowDistance(0);
 }

@@ -51,6 +51,10 @@ void TScreenRuler::ShowReadout(const std::string& readoutTemplate, int pixels, b
     UpdateArea(FReadoutRect);
 }
 
+void TScreenRuler::ShowDistance(int pixels) {
+    ShowReadout(Templates.DistanceTemplate, pixels, false);
+}
+
 TextExtent TScreenRuler::MeasureLabel(std::string_view text) const {
     const QFontMetrics metrics(RulerFont);
     const QString label = QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -134,7 +138,7 @@ void TScreenRuler::FeedMagnifier(int x, int y) {
     const int half = TfrmMagnifier::PictureSize / 2;
     frmMagnifier->ClearPicture();
     Screen().Reader().Copy(QRect(screenX - half, screenY - half, 2 * half, 2 * half),
-                        frmMagnifier->MagnifierBitmap, {0, 0});
+                           frmMagnifier->MagnifierBitmap, {0, 0});
     // The ruler's own pixels win inside it: the picture shows the ruler as it draws itself.
     frmMagnifier->CopyPictureAround(BackBuffer(), x, y, TfrmMagnifier::Source::OwnDrawing);
     Canvas& picture = frmMagnifier->MagnifierCanvas;

@@ -38,14 +38,14 @@ TEST_F(ColorCommandTest, DialogOpensOnItsOwnMemoryAndOnlyAnAcceptRecolours) {
     for (const Opening& o : openings) {
         SCOPED_TRACE(o.choice.name().toStdString());
         QColor shown;
-        ruler.ColorDialog1.Execute = [&](TColorDialog& dialog) {
+        AnswerColorDialog([&](TColorDialog& dialog) {
             shown = dialog.Color;
             if (o.accept) dialog.Color = o.choice;
             return o.accept;
-        };
+        });
         const QImage before = ruler.BackBuffer().copy();
         const QRgb oldBackground = ToQRgb(ruler.Color());
-        ruler.menuCustomiseColor->trigger();
+        State().menuCustomiseColor->trigger();
         EXPECT_EQ(shown, o.opensOn);
         EXPECT_EQ(ruler.Color(), o.rulerAfter);
         if (o.accept) {
@@ -64,9 +64,9 @@ TEST_F(ColorCommandTest, RealDialogStartsOnBlackAndRemembersTheAcceptedColour) {
     TScreenRuler& ruler = Ruler();
     {
         TScreenRuler designed(Desktop(), ProgramDir() + QStringLiteral("tessery-ruler"));
-        ruler.ColorDialog1.Execute = designed.ColorDialog1.Execute;
+        AnswerColorDialog(StateOf(designed).ColorDialog1.Execute);
     }
-    ASSERT_TRUE(ruler.ColorDialog1.Execute);
+    ASSERT_TRUE(State().ColorDialog1.Execute);
 
     struct Opening {
         bool accept;

@@ -64,9 +64,9 @@ TEST_F(CopyCommandTest, CtrlCOnTheRulerCopiesItsLengthPositionOrBandAsNumberAndU
         EXPECT_EQ(Clipboard(), c.copied);
         // The same through the menu item.
         QGuiApplication::clipboard()->clear();
-        Ruler().menuCopyReading->trigger();
+        State().menuCopyReading->trigger();
         EXPECT_EQ(Clipboard(), c.copied);
-        DestroyProgramWindows();
+        DestroyWindows();
     }
 }
 
@@ -109,7 +109,7 @@ TEST_F(CopyCommandTest, CtrlShiftCCopiesTheMagnifiersCentreColour) {
     const std::string expected = HexColourText(SyntheticScreen::PatternAt(centre.x(), centre.y()));
     Copy(Ruler(), Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(Clipboard(), expected);
-    EXPECT_EQ(Ruler().FUnit, MeasurementUnit::Pixels); // not taken for the C key
+    EXPECT_EQ(State().FUnit, MeasurementUnit::Pixels); // not taken for the C key
 
     // During point to point: the pixel under the crosshair, and the line's end while measuring.
     Ruler().btnP2PClick();

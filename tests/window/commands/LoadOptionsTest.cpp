@@ -14,14 +14,14 @@ class LoadOptionsTest : public OptionsFixture {};
 TEST_F(LoadOptionsTest, NoFileTurnsOnTopAndMagnifierOnWithWhiteOpaqueAndPixels) {
     Start();
     TScreenRuler& ruler = Ruler();
-    EXPECT_TRUE(ruler.menuAlwaysontop->isChecked());
+    EXPECT_TRUE(State().menuAlwaysontop->isChecked());
     EXPECT_TRUE(ruler.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_TRUE(ruler.menuShowMagnifier->isChecked());
+    EXPECT_TRUE(State().menuShowMagnifier->isChecked());
     EXPECT_EQ(ruler.Color(), clWhite);
-    EXPECT_EQ(CheckedLevel(), ruler.menuTransparencyLevels[0]);
+    EXPECT_EQ(CheckedLevel(), State().menuTransparencyLevels[0]);
     EXPECT_EQ(ruler.Alpha(), 255);
-    EXPECT_EQ(CheckedUnit(), ruler.menuPixels);
-    EXPECT_TRUE(ruler.menuHorizontal->isChecked());
+    EXPECT_EQ(CheckedUnit(), State().menuPixels);
+    EXPECT_TRUE(State().menuHorizontal->isChecked());
 }
 
 TEST_F(LoadOptionsTest, SizePlaceAndRememberedLengths) {
@@ -157,11 +157,11 @@ TEST_F(LoadOptionsTest, SizePlaceAndRememberedLengths) {
         SCOPED_TRACE(c.file);
         Restart(c.file);
         const TScreenRuler& ruler = Ruler();
-        EXPECT_EQ(ruler.FOrientation, c.orientation);
-        EXPECT_EQ(ruler.menuVertical->isChecked(), c.orientation == Orientation::Vertical);
+        EXPECT_EQ(State().FOrientation, c.orientation);
+        EXPECT_EQ(State().menuVertical->isChecked(), c.orientation == Orientation::Vertical);
         EXPECT_EQ(ruler.geometry(), c.place);
-        EXPECT_EQ(ruler.FPreviousWidth, c.previousWidth);
-        EXPECT_EQ(ruler.FPreviousHeight, c.previousHeight);
+        EXPECT_EQ(State().FPreviousWidth, c.previousWidth);
+        EXPECT_EQ(State().FPreviousHeight, c.previousHeight);
         EXPECT_EQ(Readout(), c.readout);
         EXPECT_LE(Ruler().BackBuffer().width(), FormWindow::MaximumSide);
         EXPECT_LE(Ruler().BackBuffer().height(), FormWindow::MaximumSide);
@@ -191,9 +191,9 @@ TEST_F(LoadOptionsTest, MeasurementTakesTheLowByteAndAnUnknownUnitReadsAsPixels)
         SCOPED_TRACE(c.value);
         Restart(OptionsFile({std::string("Measurement=") + c.value}));
         TScreenRuler& ruler = Ruler();
-        EXPECT_EQ(ruler.FUnit, c.unit);
-        QAction* const units[] = {ruler.menuPixels, ruler.menuCentimeters, ruler.menuInches,
-                                  ruler.menuPicas};
+        EXPECT_EQ(State().FUnit, c.unit);
+        QAction* const units[] = {State().menuPixels, State().menuCentimeters, State().menuInches,
+                                  State().menuPicas};
         EXPECT_EQ(CheckedUnit(), units[int(c.unit)]);
         EXPECT_EQ(Readout(), c.readout);
         ruler.SaveOptions();
@@ -219,10 +219,10 @@ TEST_F(LoadOptionsTest, SwitchesReadAsIntegersWithTrueForAnythingElse) {
         SCOPED_TRACE(c.line);
         Restart(OptionsFile({c.line}));
         const TScreenRuler& ruler = Ruler();
-        EXPECT_EQ(ruler.menuAlwaysontop->isChecked(), c.onTop);
+        EXPECT_EQ(State().menuAlwaysontop->isChecked(), c.onTop);
         EXPECT_EQ(ruler.windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.onTop);
-        EXPECT_EQ(ruler.FShowMagnifier, c.magnifier);
-        EXPECT_EQ(ruler.menuShowMagnifier->isChecked(), c.magnifier);
+        EXPECT_EQ(State().FShowMagnifier, c.magnifier);
+        EXPECT_EQ(State().menuShowMagnifier->isChecked(), c.magnifier);
     }
 }
 
@@ -258,7 +258,7 @@ TEST_F(LoadOptionsTest, ColourByNameOrNumberAndUnreadableColourLeavesWhiteAndRea
                 painted += picture.pixel(x, y) == background;
         EXPECT_GT(painted, picture.width() * picture.height() / 2);
         // The start-up went on past the colour.
-        EXPECT_EQ(CheckedLevel(), ruler.menuTransparencyLevels[3]);
+        EXPECT_EQ(CheckedLevel(), State().menuTransparencyLevels[3]);
         EXPECT_EQ(ruler.Alpha(), 178);
         ASSERT_TRUE(ruler.SaveOptions());
         EXPECT_NE(ReadOptionsFile().find(std::string("\r\nColor=") + c.written + "\r\n"),
@@ -282,7 +282,7 @@ TEST_F(LoadOptionsTest, TransparencyMatchingNoLevelKeepsZeroPercentOpaque) {
         SCOPED_TRACE(c.value);
         Restart(OptionsFile({std::string("Transparency=") + c.value}));
         TScreenRuler& ruler = Ruler();
-        EXPECT_EQ(CheckedLevel(), ruler.menuTransparencyLevels[c.level]);
+        EXPECT_EQ(CheckedLevel(), State().menuTransparencyLevels[c.level]);
         EXPECT_EQ(ruler.Alpha(), c.alpha);
         ASSERT_TRUE(ruler.SaveOptions());
         // Written in place of the value read.
@@ -332,9 +332,9 @@ TEST_F(LoadOptionsTest, DamagedFilesGiveAUsableRuler) {
         Restart(c.file);
         const TScreenRuler& ruler = Ruler();
         EXPECT_EQ(ruler.geometry(), c.place);
-        EXPECT_EQ(ruler.FOrientation, Orientation::Horizontal);
+        EXPECT_EQ(State().FOrientation, Orientation::Horizontal);
         EXPECT_EQ(Readout(), "W=" + std::to_string(c.place.width()) + " px");
-        EXPECT_EQ(CheckedUnit(), ruler.menuPixels);
+        EXPECT_EQ(CheckedUnit(), State().menuPixels);
         EXPECT_EQ(ruler.Color(), clWhite);
         EXPECT_EQ(ruler.Alpha(), 255);
     }

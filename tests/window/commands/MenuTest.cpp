@@ -50,7 +50,6 @@ class MenuTest : public ProgramFixture {};
 
 TEST_F(MenuTest, ItemsStandInDesignOrderWithCaptionsShortcutsTagsAndChecks) {
     Start(DesignOptions);
-    TScreenRuler& ruler = Ruler();
     const ItemDesign top[] = {
         {"Horizontal", "H", 0, true, true},
         {"Vertical", "V", 1, true, false},
@@ -74,8 +73,8 @@ TEST_F(MenuTest, ItemsStandInDesignOrderWithCaptionsShortcutsTagsAndChecks) {
         {nullptr, "", 0, false, false},
         {"Exit", "", 0, false, false},
     };
-    ExpectItems(*ruler.PopupMenu1, top);
-    EXPECT_EQ(ruler.PopupMenu1->actions()[11]->menu(), ruler.menuTransparency);
+    ExpectItems(*State().PopupMenu1, top);
+    EXPECT_EQ(State().PopupMenu1->actions()[11]->menu(), State().menuTransparency);
 
     const ItemDesign levels[] = {
         {"0%", "", 0, true, true},
@@ -89,47 +88,46 @@ TEST_F(MenuTest, ItemsStandInDesignOrderWithCaptionsShortcutsTagsAndChecks) {
         {"Increase    +", "", 1, false, false},
         {"Decrease    -", "", 2, false, false},
     };
-    ExpectItems(*ruler.menuTransparency, levels);
+    ExpectItems(*State().menuTransparency, levels);
 
     // The named members are the items in those places.
-    const QList<QAction*> items = ruler.PopupMenu1->actions();
-    const QAction* const named[] = {ruler.menuHorizontal,
-                                    ruler.menuVertical,
-                                    ruler.menuResetPosition,
+    const QList<QAction*> items = State().PopupMenu1->actions();
+    const QAction* const named[] = {State().menuHorizontal,
+                                    State().menuVertical,
+                                    State().menuResetPosition,
                                     nullptr,
-                                    ruler.menuPixels,
-                                    ruler.menuCentimeters,
-                                    ruler.menuInches,
-                                    ruler.menuPicas,
+                                    State().menuPixels,
+                                    State().menuCentimeters,
+                                    State().menuInches,
+                                    State().menuPicas,
                                     nullptr,
-                                    ruler.menuAlwaysontop,
-                                    ruler.menuCustomiseColor,
+                                    State().menuAlwaysontop,
+                                    State().menuCustomiseColor,
                                     nullptr,
-                                    ruler.menuShowMagnifier,
-                                    ruler.menuCopyReading,
-                                    ruler.menuCopyColour,
-                                    ruler.menuCalibrate,
+                                    State().menuShowMagnifier,
+                                    State().menuCopyReading,
+                                    State().menuCopyColour,
+                                    State().menuCalibrate,
                                     nullptr,
-                                    ruler.menuAbout,
-                                    ruler.menuHelp,
+                                    State().menuAbout,
+                                    State().menuHelp,
                                     nullptr,
-                                    ruler.menuExit};
+                                    State().menuExit};
     for (int i = 0; i < int(std::size(named)); ++i)
         if (named[i]) EXPECT_EQ(items[i], named[i]) << i;
-    const QList<QAction*> sub = ruler.menuTransparency->actions();
+    const QList<QAction*> sub = State().menuTransparency->actions();
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(sub[i], ruler.menuTransparencyLevels[i]) << i;
-    EXPECT_EQ(sub[8], ruler.menuIncrease);
-    EXPECT_EQ(sub[9], ruler.menuDecrease);
+        EXPECT_EQ(sub[i], State().menuTransparencyLevels[i]) << i;
+    EXPECT_EQ(sub[8], State().menuIncrease);
+    EXPECT_EQ(sub[9], State().menuDecrease);
 }
 
 TEST_F(MenuTest, CheckingARadioItemUnchecksTheRestOfItsGroupOnly) {
     Start(DesignOptions);
-    TScreenRuler& ruler = Ruler();
     const std::vector<std::vector<QAction*>> groups = {
-        {ruler.menuHorizontal, ruler.menuVertical},
-        {ruler.menuPixels, ruler.menuCentimeters, ruler.menuInches, ruler.menuPicas},
-        {std::begin(ruler.menuTransparencyLevels), std::end(ruler.menuTransparencyLevels)},
+        {State().menuHorizontal, State().menuVertical},
+        {State().menuPixels, State().menuCentimeters, State().menuInches, State().menuPicas},
+        {std::begin(State().menuTransparencyLevels), std::end(State().menuTransparencyLevels)},
     };
     for (std::size_t g = 0; g < groups.size(); ++g) {
         for (QAction* chosen : groups[g]) {
@@ -148,8 +146,8 @@ TEST_F(MenuTest, CheckingARadioItemUnchecksTheRestOfItsGroupOnly) {
         }
     }
     // Non-radio check items stand outside every group.
-    EXPECT_EQ(ruler.menuAlwaysontop->actionGroup(), nullptr);
-    EXPECT_EQ(ruler.menuShowMagnifier->actionGroup(), nullptr);
+    EXPECT_EQ(State().menuAlwaysontop->actionGroup(), nullptr);
+    EXPECT_EQ(State().menuShowMagnifier->actionGroup(), nullptr);
 }
 
 TEST_F(MenuTest, ChoosingACheckItemTurnsItsCheckOverBeforeItsCommandRuns) {
@@ -160,9 +158,9 @@ TEST_F(MenuTest, ChoosingACheckItemTurnsItsCheckOverBeforeItsCommandRuns) {
         std::function<bool()> commandState;
     };
     const Case cases[] = {
-        {ruler.menuAlwaysontop,
+        {State().menuAlwaysontop,
          [&] { return ruler.windowFlags().testFlag(Qt::WindowStaysOnTopHint); }},
-        {ruler.menuShowMagnifier, [&] { return ruler.FShowMagnifier; }},
+        {State().menuShowMagnifier, [&] { return State().FShowMagnifier; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item->text().toStdString());

@@ -36,13 +36,9 @@ protected:
         return checked;
     }
     QAction* CheckedUnit() const {
-        QAction* const units[] = {Ruler().menuPixels, Ruler().menuCentimeters, Ruler().menuInches,
-                                  Ruler().menuPicas};
+        QAction* const units[] = {State().menuPixels, State().menuCentimeters, State().menuInches,
+                                  State().menuPicas};
         return CheckedItem(units);
     }
-    QAction* CheckedLevel() const { return CheckedItem(Ruler().menuTransparencyLevels); }
-
-    std::string Readout() const {
-        return Ruler().FormatReadout(Ruler().FReadoutTemplate, Ruler().FReadoutValue);
-    }
+    QAction* CheckedLevel() const { return CheckedItem(State().menuTransparencyLevels); }
 };

@@ -18,16 +18,16 @@ TEST_F(SaveOptionsTest, FirstSaveOnExitWritesEveryKeyInOrder) {
     ruler.SetLeft(100);
     ruler.SetTop(50);
     ruler.show();
-    ruler.menuInches->trigger();
-    ruler.ColorDialog1.Execute = [](TColorDialog& dialog) {
+    State().menuInches->trigger();
+    AnswerColorDialog([](TColorDialog& dialog) {
         dialog.Color = QColor(255, 255, 192);
         return true;
-    };
-    ruler.menuCustomiseColor->trigger();
-    ruler.menuTransparencyLevels[2]->trigger();
+    });
+    State().menuCustomiseColor->trigger();
+    State().menuTransparencyLevels[2]->trigger();
     ASSERT_EQ(ruler.geometry(), QRect(100, 50, 640, 100));
 
-    ruler.menuExit->trigger();
+    State().menuExit->trigger();
 
     EXPECT_EQ(ReadOptionsFile(), "[Options]\r\n"
                                  "Orientation=0\r\n"
@@ -50,9 +50,9 @@ TEST_F(SaveOptionsTest, FirstSaveOnExitWritesEveryKeyInOrder) {
 TEST_F(SaveOptionsTest, VerticalRulerSavesBothSizesAndItsSwitchesFromTheMenu) {
     Start(OptionsFile({"AlwaysOnTop=0"}));
     TScreenRuler& ruler = Ruler();
-    ruler.menuVertical->trigger();
-    ruler.menuShowMagnifier->trigger();
-    ruler.menuTransparencyLevels[6]->trigger();
+    State().menuVertical->trigger();
+    State().menuShowMagnifier->trigger();
+    State().menuTransparencyLevels[6]->trigger();
     ASSERT_TRUE(ruler.SaveOptions());
     EXPECT_EQ(ReadOptionsFile(), "[Options]\r\n"
                                  "AlwaysOnTop=0\r\n"
@@ -153,8 +153,8 @@ TEST_F(SaveOptionsTest, OtherSectionsKeysAndCommentsSurviveAndKeysKeepTheirOrder
     ASSERT_TRUE(ruler.SaveOptions());
     EXPECT_EQ(ReadOptionsFile(), expected("0", "10"));
 
-    ruler.menuPicas->trigger();
-    ruler.menuTransparencyLevels[3]->trigger();
+    State().menuPicas->trigger();
+    State().menuTransparencyLevels[3]->trigger();
     ASSERT_TRUE(ruler.SaveOptions());
     EXPECT_EQ(ReadOptionsFile(), expected("3", "30"));
 }
@@ -175,7 +175,7 @@ TEST_F(SaveOptionsTest, UnwritableFileIsReportedAndTheCloseStillEndsTheProgram) 
         QCoreApplication::exit(1);
     });
     watchdog.start(10000);
-    QTimer::singleShot(0, &ruler, [&] { ruler.menuExit->trigger(); });
+    QTimer::singleShot(0, &ruler, [&] { State().menuExit->trigger(); });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(stuck);
 

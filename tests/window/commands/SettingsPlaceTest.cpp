@@ -10,22 +10,22 @@
 
 namespace {
 
-class SettingsPlaceTest : public ::testing::Test {
+class SettingsPlaceTest : public ProgramFixture {
 protected:
     void SetUp() override {
         old_ = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
     }
     void TearDown() override {
-        DestroyProgramWindows();
+        ProgramFixture::TearDown();
         qputenv("XDG_CONFIG_HOME", old_);
     }
     // A folder that does not exist stops even a user whom permissions do not stop.
     void StartInstalled() {
-        DestroyProgramWindows();
+        DestroyWindows();
         screen_ = std::make_unique<SyntheticScreen>(1024, 768);
-        CreateProgramWindows(*screen_, QStringLiteral("/nonexistent-tessery/lib/tessery-ruler"));
-        ScreenRuler->ReportError = [this](const QString& message) { errors_ << message; };
+        ASSERT_TRUE(CreateWindows(*screen_, std::nullopt,
+                                  QStringLiteral("/nonexistent-tessery/lib/tessery-ruler")));
     }
     QString UserFile() const {
         return config_.path() + QStringLiteral("/tessery-ruler/Options.ini");
@@ -33,16 +33,14 @@ protected:
 
     QTemporaryDir config_;
     QByteArray old_;
-    std::unique_ptr<SyntheticScreen> screen_;
-    QStringList errors_;
 };
 
 TEST_F(SettingsPlaceTest, AnInstalledRulerKeepsItsSettingsInTheUsersFolder) {
     StartInstalled();
-    ScreenRuler->SetLeft(40);
-    ScreenRuler->menuInches->trigger();
-    ScreenRuler->menuExit->trigger();
-    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
+    Ruler().SetLeft(40);
+    State().menuInches->trigger();
+    State().menuExit->trigger();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
     QFile file(UserFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
@@ -53,8 +51,8 @@ TEST_F(SettingsPlaceTest, AnInstalledRulerKeepsItsSettingsInTheUsersFolder) {
     EXPECT_EQ(folder.st_mode & 0777, 0700u); // the user's own, as the base directory rules ask
 
     StartInstalled();
-    EXPECT_EQ(ScreenRuler->Left(), 40);
-    EXPECT_TRUE(ScreenRuler->menuInches->isChecked());
+    EXPECT_EQ(Ruler().Left(), 40);
+    EXPECT_TRUE(State().menuInches->isChecked());
 }
 
 } // namespace

@@ -68,11 +68,11 @@ TEST_F(ShortcutKeyTest, KeysSwitchUnitAndOrientationWithoutReachingTheKeyHandler
         SCOPED_TRACE(QKeySequence(s.key | s.modifiers).toString().toStdString());
         watch_.Keys.clear();
         QTest::keyClick(&ruler, s.key, s.modifiers);
-        EXPECT_EQ(ruler.FOrientation, s.orientation);
-        EXPECT_EQ(ruler.FUnit, s.unit);
-        EXPECT_EQ(ruler.menuVertical->isChecked(), s.orientation == Orientation::Vertical);
-        QAction* const units[] = {ruler.menuPixels, ruler.menuCentimeters, ruler.menuInches,
-                                  ruler.menuPicas};
+        EXPECT_EQ(State().FOrientation, s.orientation);
+        EXPECT_EQ(State().FUnit, s.unit);
+        EXPECT_EQ(State().menuVertical->isChecked(), s.orientation == Orientation::Vertical);
+        QAction* const units[] = {State().menuPixels, State().menuCentimeters, State().menuInches,
+                                  State().menuPicas};
         EXPECT_TRUE(units[int(s.unit)]->isChecked());
         EXPECT_EQ(watch_.Keys, s.reachesHandler ? std::vector<int>{s.key} : std::vector<int>{});
         const bool vertical = s.orientation == Orientation::Vertical;

@@ -28,27 +28,26 @@ TEST_F(SwitchCommandTest, EveryUnitItemRebuildsTheTemplatesAndRepaintsAlsoWhenAl
         const char* readout; // the length readout of the 500-pixel ruler
     };
     const Case cases[] = {
-        {ruler.menuPixels, MeasurementUnit::Pixels, "%d px", "W=500 px"}, // already in force
-        {ruler.menuCentimeters, MeasurementUnit::Centimeters, "%s cm", "W=13.2 cm"},
-        {ruler.menuInches, MeasurementUnit::Inches, "%s in", "W=5.21 in"},
-        {ruler.menuInches, MeasurementUnit::Inches, "%s in", "W=5.21 in"}, // again
-        {ruler.menuPicas, MeasurementUnit::Picas, "%s pc", "W=31.25 pc"},
-        {ruler.menuPixels, MeasurementUnit::Pixels, "%d px", "W=500 px"},
+        {State().menuPixels, MeasurementUnit::Pixels, "%d px", "W=500 px"}, // already in force
+        {State().menuCentimeters, MeasurementUnit::Centimeters, "%s cm", "W=13.2 cm"},
+        {State().menuInches, MeasurementUnit::Inches, "%s in", "W=5.21 in"},
+        {State().menuInches, MeasurementUnit::Inches, "%s in", "W=5.21 in"}, // again
+        {State().menuPicas, MeasurementUnit::Picas, "%s pc", "W=31.25 pc"},
+        {State().menuPixels, MeasurementUnit::Pixels, "%d px", "W=500 px"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item->text().toStdString());
         ruler.BackBuffer().fill(Marker);
-        ruler.Templates = {"stale", "stale", "stale"};
         ruler.menuPicasClick(c.item);
-        EXPECT_EQ(ruler.FUnit, c.unit);
+        EXPECT_EQ(State().FUnit, c.unit);
         EXPECT_TRUE(c.item->isChecked());
-        EXPECT_EQ(ruler.Templates.UnitTemplate, c.unitTemplate);
-        EXPECT_EQ(ruler.Templates.LengthTemplate, std::string("W=") + c.unitTemplate);
-        EXPECT_EQ(ruler.Templates.DistanceTemplate, std::string("D=") + c.unitTemplate);
-        EXPECT_EQ(ruler.FormatReadout(ruler.FReadoutTemplate, ruler.FReadoutValue), c.readout);
+        EXPECT_EQ(State().Templates.UnitTemplate, c.unitTemplate);
+        EXPECT_EQ(State().Templates.LengthTemplate, std::string("W=") + c.unitTemplate);
+        EXPECT_EQ(State().Templates.DistanceTemplate, std::string("D=") + c.unitTemplate);
+        EXPECT_EQ(Readout(), c.readout);
         EXPECT_EQ(MarkerPixels(ruler.BackBuffer()), 0) << "not repainted";
         // Nothing else changes.
-        EXPECT_EQ(ruler.FOrientation, Orientation::Horizontal);
+        EXPECT_EQ(State().FOrientation, Orientation::Horizontal);
         EXPECT_EQ(ruler.ClientWidth(), 500);
         EXPECT_EQ(ruler.Color(), clWhite);
     }
@@ -62,11 +61,11 @@ TEST_F(SwitchCommandTest, AlwaysOnTopTogglesTheLiveWindowsBandWithoutRecreatingI
     const WId id = ruler.winId();
     const QWindow* handle = ruler.windowHandle();
     const QRect place = ruler.geometry();
-    ASSERT_TRUE(ruler.menuAlwaysontop->isChecked());
+    ASSERT_TRUE(State().menuAlwaysontop->isChecked());
     for (bool onTop : {false, true, false}) {
         SCOPED_TRACE(onTop);
-        ruler.menuAlwaysontop->trigger();
-        EXPECT_EQ(ruler.menuAlwaysontop->isChecked(), onTop);
+        State().menuAlwaysontop->trigger();
+        EXPECT_EQ(State().menuAlwaysontop->isChecked(), onTop);
         EXPECT_EQ(ruler.windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop);
         EXPECT_EQ(ruler.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), onTop);
         EXPECT_TRUE(ruler.windowFlags().testFlag(Qt::FramelessWindowHint));
@@ -90,13 +89,13 @@ TEST_F(SwitchCommandTest, MagnifierSwitchedOffStaysHiddenInAMeasuringZone) {
     EXPECT_TRUE(Magnifier().isVisible());
 
     Magnifier().hide();
-    ruler.menuShowMagnifier->trigger();
-    EXPECT_FALSE(ruler.FShowMagnifier);
+    State().menuShowMagnifier->trigger();
+    EXPECT_FALSE(State().FShowMagnifier);
     restInTopZone();
     EXPECT_FALSE(Magnifier().isVisible());
 
-    ruler.menuShowMagnifier->trigger();
-    EXPECT_TRUE(ruler.FShowMagnifier);
+    State().menuShowMagnifier->trigger();
+    EXPECT_TRUE(State().FShowMagnifier);
     restInTopZone();
     EXPECT_TRUE(Magnifier().isVisible());
 }

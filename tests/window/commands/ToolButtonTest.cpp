@@ -11,7 +11,7 @@ namespace {
 class ToolButtonTest : public ProgramFixture {
 protected:
     void TearDown() override {
-        if (ScreenRuler) Ruler().PopupMenu1->hide();
+        if (ScreenRuler) State().PopupMenu1->hide();
         ProgramFixture::TearDown();
     }
 };
@@ -21,10 +21,10 @@ TEST_F(ToolButtonTest, OptionsButtonOpensTheMenuAtTheButtonsCentre) {
     TScreenRuler& ruler = Ruler();
     ruler.SetLeft(300);
     ruler.SetTop(200);
-    ASSERT_EQ(ruler.btnOptions->geometry(), QRect(80, 40, 20, 20));
+    ASSERT_EQ(State().btnOptions->geometry(), QRect(80, 40, 20, 20));
     ruler.btnOptionsClick();
-    EXPECT_TRUE(ruler.PopupMenu1->isVisible());
-    EXPECT_EQ(ruler.PopupMenu1->pos(), QPoint(390, 250));
+    EXPECT_TRUE(State().PopupMenu1->isVisible());
+    EXPECT_EQ(State().PopupMenu1->pos(), QPoint(390, 250));
 }
 
 TEST_F(ToolButtonTest, RightClickOpensTheMenuAtThePointer) {
@@ -41,15 +41,15 @@ TEST_F(ToolButtonTest, RightClickOpensTheMenuAtThePointer) {
     const Case cases[] = {
         // Far enough from the offscreen screen's right edge (800) for the whole menu to fit.
         {"ruler body", &ruler, {150, 70}, {450, 270}},
-        {"Options button", ruler.btnOptions, {3, 5}, {383, 245}},
+        {"Options button", State().btnOptions, {3, 5}, {383, 245}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
-        ruler.PopupMenu1->hide();
+        State().PopupMenu1->hide();
         QContextMenuEvent event(QContextMenuEvent::Mouse, c.local, c.global);
         QCoreApplication::sendEvent(c.target, &event);
-        EXPECT_TRUE(ruler.PopupMenu1->isVisible());
-        EXPECT_EQ(ruler.PopupMenu1->pos(), c.global);
+        EXPECT_TRUE(State().PopupMenu1->isVisible());
+        EXPECT_EQ(State().PopupMenu1->pos(), c.global);
     }
 }
 
@@ -58,7 +58,7 @@ TEST_F(ToolButtonTest, MinimizeTakesTheRulerAndTheMagnifierOffTheScreen) {
     TScreenRuler& ruler = Ruler();
     ruler.show();
     Magnifier().show();
-    ruler.btnMini->click();
+    State().btnMini->click();
     EXPECT_TRUE(ruler.isMinimized());
     EXPECT_FALSE(Magnifier().isVisible());
 }

@@ -14,7 +14,7 @@ constexpr int LevelAlpha[7] = {255, 229, 204, 178, 153, 127, 102};
 int CheckedLevel(const TScreenRuler& ruler) {
     int found = -1;
     for (int i = 0; i < 7; ++i)
-        if (ruler.menuTransparencyLevels[i]->isChecked()) {
+        if (ProgramWindows::StateOf(ruler).menuTransparencyLevels[i]->isChecked()) {
             EXPECT_EQ(found, -1) << "two levels checked";
             found = i;
         }
@@ -29,7 +29,7 @@ TEST_F(TransparencyTest, EachLevelSetsItsAlphaOnTheRulerOnly) {
     ruler.show();
     for (int i : {3, 5, 6, 0, 1, 2, 4}) {
         SCOPED_TRACE(i);
-        ruler.menuTransparencyLevels[i]->trigger();
+        State().menuTransparencyLevels[i]->trigger();
         EXPECT_EQ(CheckedLevel(ruler), i);
         EXPECT_EQ(ruler.Alpha(), LevelAlpha[i]);
         EXPECT_DOUBLE_EQ(ruler.windowOpacity(), LevelAlpha[i] / 255.0);
@@ -41,16 +41,16 @@ TEST_F(TransparencyTest, EachLevelSetsItsAlphaOnTheRulerOnly) {
 TEST_F(TransparencyTest, ChoosingTheCheckedLevelAgainKeepsItAndAppliesItsAlphaAgain) {
     Start();
     TScreenRuler& ruler = Ruler();
-    ruler.menuTransparencyLevels[3]->trigger();
+    State().menuTransparencyLevels[3]->trigger();
     ruler.SetAlpha(17);
-    ruler.menuTransparencyLevels[3]->trigger();
+    State().menuTransparencyLevels[3]->trigger();
     EXPECT_EQ(CheckedLevel(ruler), 3);
     EXPECT_EQ(ruler.Alpha(), 178);
-    ruler.menuIncrease->trigger();
+    State().menuIncrease->trigger();
     EXPECT_EQ(CheckedLevel(ruler), 4);
     EXPECT_EQ(ruler.Alpha(), 153);
-    ruler.menuDecrease->trigger();
-    ruler.menuDecrease->trigger();
+    State().menuDecrease->trigger();
+    State().menuDecrease->trigger();
     EXPECT_EQ(CheckedLevel(ruler), 2);
     EXPECT_EQ(ruler.Alpha(), 204);
 }
@@ -58,8 +58,9 @@ TEST_F(TransparencyTest, ChoosingTheCheckedLevelAgainKeepsItAndAppliesItsAlphaAg
 TEST_F(TransparencyTest, AStepFromAnItemWithoutADirectionDoesNothing) {
     Start();
     TScreenRuler& ruler = Ruler();
-    ruler.menuTransparencyLevels[2]->trigger();
-    for (QAction* other : {ruler.menuAbout, ruler.menuPixels, ruler.menuTransparencyLevels[1]})
+    State().menuTransparencyLevels[2]->trigger();
+    for (QAction* other :
+         {State().menuAbout, State().menuPixels, State().menuTransparencyLevels[1]})
         ruler.TransparentByKeyboard(other);
     EXPECT_EQ(CheckedLevel(ruler), 2);
     EXPECT_EQ(ruler.Alpha(), 204);
@@ -99,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
     BothWays, TransparencyStepTest,
     ::testing::Values(Stepper{"menu",
                               [](TScreenRuler& r, bool more) {
-                                  (more ? r.menuIncrease : r.menuDecrease)->trigger();
+                                  const TScreenRulerState& state = ProgramWindows::StateOf(r);
+                                  (more ? state.menuIncrease : state.menuDecrease)->trigger();
                               }},
                       Stepper{"keys",
                               [](TScreenRuler& r, bool more) {
@@ -112,9 +114,9 @@ TEST_F(TransparencyTest, WithoutACompositorTheSubmenuSaysSoInADisabledFirstLine)
     TScreenRuler& ruler = Ruler();
     ruler.show();
     const auto open = [&] {
-        ruler.menuTransparency->popup(QPoint(100, 100));
-        const QList<QAction*> items = ruler.menuTransparency->actions();
-        ruler.menuTransparency->hide();
+        State().menuTransparency->popup(QPoint(100, 100));
+        const QList<QAction*> items = State().menuTransparency->actions();
+        State().menuTransparency->hide();
         return items;
     };
     for (const bool compositing : {false, true, false}) {
@@ -127,10 +129,10 @@ TEST_F(TransparencyTest, WithoutACompositorTheSubmenuSaysSoInADisabledFirstLine)
             EXPECT_FALSE(items[0]->isEnabled());
             EXPECT_FALSE(items[0]->isCheckable());
         }
-        EXPECT_EQ(items[compositing ? 0 : 1], ruler.menuTransparencyLevels[0]);
+        EXPECT_EQ(items[compositing ? 0 : 1], State().menuTransparencyLevels[0]);
     }
     // The levels still apply, and the options file keeps the one chosen.
-    ruler.menuTransparencyLevels[4]->trigger();
+    State().menuTransparencyLevels[4]->trigger();
     EXPECT_EQ(ruler.Alpha(), LevelAlpha[4]);
     ruler.close();
     EXPECT_NE(ReadOptionsFile().find("Transparency=40"), std::string::npos);

@@ -20,14 +20,14 @@ protected:
               3200, 1080, Layout());
         if (HasFatalFailure()) return;
         Ruler().show();
-        QApplication::processEvents();
+        HandleEvents();
     }
     // Answers the dialog with `answer` and keeps the request it was opened with.
     void Answer(TCalibrationAnswer answer) {
-        Ruler().ExecuteCalibrate = [this, answer](const TCalibrationRequest& request, QPoint) {
+        AnswerCalibrate([this, answer](const TCalibrationRequest& request, QPoint) {
             requests_.push_back(request);
             return answer;
-        };
+        });
     }
     std::vector<TCalibrationRequest> requests_;
 };
@@ -57,7 +57,7 @@ TEST_F(CalibrateCommandTest, AStoredCalibrationChangesCentimetresOnItsMonitorOnl
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartWith(c.place, c.unit, c.stored);
-        EXPECT_EQ(ReadoutText(), c.length);
+        EXPECT_EQ(Readout(), c.length);
         ProgramFixture::TearDown();
     }
 }
@@ -87,17 +87,17 @@ TEST_F(CalibrateCommandTest, PointToPointOnTheCalibratedMonitorMeasuresInItsCent
 TEST_F(CalibrateCommandTest, TheDialogsAnswerCalibratesTheRulersMonitorAndIsSavedUnderItsKey) {
     StartWith(OnB, "1", "");
     Answer({TCalibrationAnswer::Accept, 340, 85.60});
-    Ruler().menuCalibrate->trigger();
+    State().menuCalibrate->trigger();
     ASSERT_EQ(requests_.size(), 1u);
     EXPECT_EQ(requests_[0].monitorName.toStdString(), "B");
     EXPECT_DOUBLE_EQ(requests_[0].pixelsPerMM, 1280 / 270.0);
     EXPECT_FALSE(requests_[0].calibrated);
     // 340 pixels are 85.60 mm: 500 pixels are 125.9 mm.
-    EXPECT_EQ(ReadoutText(), "W=12.6 cm");
+    EXPECT_EQ(Readout(), "W=12.6 cm");
     Ruler().SetLeft(OnA.x());
-    EXPECT_EQ(ReadoutText(), "W=13.2 cm");
+    EXPECT_EQ(Readout(), "W=13.2 cm");
     Ruler().SetLeft(OnB.x());
-    EXPECT_EQ(ReadoutText(), "W=12.6 cm");
+    EXPECT_EQ(Readout(), "W=12.6 cm");
 
     ASSERT_TRUE(Ruler().SaveOptions());
     const std::string saved =
@@ -111,11 +111,11 @@ TEST_F(CalibrateCommandTest, TheDialogsAnswerCalibratesTheRulersMonitorAndIsSave
     Start(file, 3200, 1080, Layout());
     Ruler().show();
     QApplication::processEvents();
-    EXPECT_EQ(ReadoutText(), "W=12.6 cm");
+    EXPECT_EQ(Readout(), "W=12.6 cm");
     Answer({TCalibrationAnswer::Reset, 0, 0});
-    Ruler().menuCalibrate->trigger();
+    State().menuCalibrate->trigger();
     EXPECT_TRUE(requests_.back().calibrated);
-    EXPECT_EQ(ReadoutText(), "W=10.5 cm");
+    EXPECT_EQ(Readout(), "W=10.5 cm");
     ASSERT_TRUE(Ruler().SaveOptions());
     EXPECT_NE(ReadOptionsFile().find("\r\nB@1280x1024=\r\n"), std::string::npos);
 }
@@ -123,8 +123,8 @@ TEST_F(CalibrateCommandTest, TheDialogsAnswerCalibratesTheRulersMonitorAndIsSave
 TEST_F(CalibrateCommandTest, ACancelledDialogChangesNothing) {
     StartWith(OnB, "1", "");
     Answer({TCalibrationAnswer::Cancel, 340, 85.60});
-    Ruler().menuCalibrate->trigger();
-    EXPECT_EQ(ReadoutText(), "W=10.5 cm");
+    State().menuCalibrate->trigger();
+    EXPECT_EQ(Readout(), "W=10.5 cm");
     ASSERT_TRUE(Ruler().SaveOptions());
     EXPECT_EQ(ReadOptionsFile().find("[Calibration]"), std::string::npos);
 }

@@ -19,7 +19,7 @@ TEST_F(CalibrationTest, TheLengthReadsInTheCentimetresOfTheMonitorTheRulerIsOn) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartAt(c.place);
-        EXPECT_EQ(ReadoutText(), c.length);
+        EXPECT_EQ(Readout(), c.length);
         ProgramFixture::TearDown();
     }
 }
@@ -32,18 +32,18 @@ TEST_F(CalibrationTest, MovingTheRulerToAnotherMonitorRedrawsItsScaleAsIfItStart
     ASSERT_NE(startedOnA, startedOnB) << "the two monitors' scales should differ";
 
     Ruler().SetLeft(100);
-    EXPECT_EQ(ReadoutText(), "W=10.5 cm");
+    EXPECT_EQ(Readout(), "W=10.5 cm");
     EXPECT_EQ(Ruler().BackBuffer(), startedOnB);
     Ruler().SetLeft(1500);
-    EXPECT_EQ(ReadoutText(), "W=13.2 cm");
+    EXPECT_EQ(Readout(), "W=13.2 cm");
     EXPECT_EQ(Ruler().BackBuffer(), startedOnA);
 }
 
 TEST_F(CalibrationTest, TheVerticalLabelStepIsACentimetreOfTheRulersMonitor) {
     StartAt({100, 300}, "1");
-    EXPECT_EQ(Ruler().FLabelStep, 47); // 1024 / 216 mm = 4.74 pixels per millimetre
+    EXPECT_EQ(State().FLabelStep, 47); // 1024 / 216 mm = 4.74 pixels per millimetre
     Ruler().SetLeft(2000);
-    EXPECT_EQ(Ruler().FLabelStep, 38); // 1080 / 286 mm = 3.78
+    EXPECT_EQ(State().FLabelStep, 38); // 1080 / 286 mm = 3.78
 }
 
 } // namespace

@@ -34,7 +34,7 @@ TEST_F(PointToPointTest, TheMonitorUnderThePointerIsFrozenAndMeasuredInItsOwnCen
 
         // Back on the ruler, its own monitor's centimetres again.
         EXPECT_TRUE(Ruler().isVisible());
-        EXPECT_EQ(ReadoutText(), "W=13.2 cm");
+        EXPECT_EQ(Readout(), "W=13.2 cm");
         ProgramFixture::TearDown();
     }
 }

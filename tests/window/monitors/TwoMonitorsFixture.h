@@ -7,8 +7,6 @@
 
 #include "ProgramFixture.h"
 
-#include <QApplication>
-#include <QLabel>
 #include <string>
 
 class TwoMonitorsFixture : public ProgramFixture {
@@ -34,15 +32,10 @@ protected:
               3200, 1080, Layout());
         if (HasFatalFailure()) return;
         Ruler().show();
-        QApplication::processEvents();
+        HandleEvents();
     }
     void Restart(QPoint place) {
         ProgramFixture::TearDown();
         StartAt(place);
     }
-
-    std::string ReadoutText() const {
-        return Ruler().FormatReadout(Ruler().FReadoutTemplate, Ruler().FReadoutValue);
-    }
-    std::string MagnifierLabel() const { return Magnifier().lblDistance->text().toStdString(); }
 };

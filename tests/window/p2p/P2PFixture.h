@@ -6,7 +6,6 @@
 #include "Canvas.h"
 #include "Colors.h"
 
-#include <QLabel>
 #include <string>
 
 class P2PFixture : public ProgramFixture {
@@ -19,7 +18,6 @@ protected:
         Ruler().btnP2PClick();
     }
 
-    std::string MagnifierLabel() const { return Magnifier().lblDistance->text().toStdString(); }
     bool Measuring() const { return Overlay().isVisible(); }
     bool RulerBack() const {
         return Ruler().isVisible() && !Overlay().isVisible() && !Magnifier().isVisible();

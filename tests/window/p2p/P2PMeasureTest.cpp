@@ -33,8 +33,7 @@ TEST_F(P2PMeasureTest, ADragMeasuresToThePointerOrWithCtrlToItsSnappedPoint) {
     };
     Start();
     Ruler().show();
-    const std::string rulerReadout =
-        Ruler().FormatReadout(Ruler().FReadoutTemplate, Ruler().FReadoutValue);
+    const std::string rulerReadout = Readout();
     for (const DragCase& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "(" << c.press.x() << ", " << c.press.y() << ") to (" << c.pointer.x()
@@ -50,8 +49,7 @@ TEST_F(P2PMeasureTest, ADragMeasuresToThePointerOrWithCtrlToItsSnappedPoint) {
         overlay.FormMouseUp(c.pointer.x(), c.pointer.y());
         EXPECT_TRUE(RulerBack());
         // The distance went to the magnifier only; the ruler's own readout is untouched.
-        EXPECT_EQ(Ruler().FormatReadout(Ruler().FReadoutTemplate, Ruler().FReadoutValue),
-                  rulerReadout);
+        EXPECT_EQ(Readout(), rulerReadout);
     }
 }
 

@@ -2,6 +2,8 @@
 // screen, the magnifier with its tips, the keep-on-top timer, and the ruler's return.
 #include "P2PFixture.h"
 
+#include <QLabel>
+
 namespace {
 
 class P2PStartTest : public P2PFixture {};
@@ -9,11 +11,18 @@ class P2PStartTest : public P2PFixture {};
 TEST_F(P2PStartTest, TheCommandFreezesTheScreenUnderAnOverlayWithTheMagnifierInItsCorner) {
     Start("[Options]\nShowMagnifier=0\n", 1280, 1024);
     Ruler().show();
-    ASSERT_FALSE(Ruler().FShowMagnifier);
+    ASSERT_FALSE(State().FShowMagnifier);
+    // Left over from an earlier measurement, which the window manager closed with its start
+    // fixed and 7 pixels measured: a fresh one starts without them.
+    Ruler().btnP2PClick();
+    Overlay().FormMouseDown(100, 100);
+    Overlay().FormMouseUp(100, 100);
+    Overlay().FormMouseMove(false, false, 107, 100);
+    Overlay().close();
+    ASSERT_TRUE(Ruler().isVisible());
+    ASSERT_TRUE(Overlay().FStartFixed);
+    ASSERT_EQ(Overlay().FDistance, 7);
     Magnifier().move(500, 0);
-    // Left over from an earlier measurement: a fresh one starts without them.
-    Overlay().FStartFixed = true;
-    Overlay().FDistance = 7;
 
     Ruler().btnP2PClick();
 

@@ -14,10 +14,7 @@ TEST_F(ScreenNoticeTest, PointToPointTellsBeforeFreezingAndStillMeasures) {
     Ruler().show();
     Desktop().Problem = Refused;
     bool overlayUpWhenTold = true;
-    Ruler().ReportError = [&](const QString& message) {
-        Errors << message;
-        overlayUpWhenTold = Overlay().isVisible();
-    };
+    OnError = [&](const QString&) { overlayUpWhenTold = Overlay().isVisible(); };
 
     Ruler().btnP2PClick();
 

@@ -18,8 +18,8 @@ void ExpectBandSteps(TScreenRuler& ruler, std::initializer_list<BandStep> steps,
     for (const BandStep& s : steps) {
         SCOPED_TRACE(testing::Message() << "drag to (" << s.x << ", " << s.y << ")");
         ruler.FormMouseMove(true, s.x, s.y);
-        EXPECT_EQ(ruler.FBandRect, s.band);
-        EXPECT_TRUE(ruler.FBandActive);
+        EXPECT_EQ(ProgramWindows::StateOf(ruler).FBandRect, s.band);
+        EXPECT_TRUE(ProgramWindows::StateOf(ruler).FBandActive);
         EXPECT_EQ(readout(), s.readout);
         // The magnifier, up since the hover in the edge strip, carries the distance too.
         EXPECT_EQ(label(), s.readout);
@@ -81,10 +81,10 @@ TEST_F(BandTest, TheBandOutlastsTheReleaseUntilTheNextPressInAnEdgeStrip) {
     StartShown();
     HoverAndPress(100, 5);
     Ruler().FormMouseMove(true, 250, 40);
-    const TRect band = Ruler().FBandRect;
+    const TRect band = State().FBandRect;
     Ruler().FormMouseUp();
-    EXPECT_TRUE(Ruler().FBandActive);
-    EXPECT_EQ(Ruler().FBandRect, band);
+    EXPECT_TRUE(State().FBandActive);
+    EXPECT_EQ(State().FBandRect, band);
     EXPECT_EQ(Readout(), "D=150 px");
 
     // Over the body the magnifier goes, the band's distance stays.
@@ -101,12 +101,12 @@ TEST_F(BandTest, TheBandOutlastsTheReleaseUntilTheNextPressInAnEdgeStrip) {
     // A press in the body (which starts a drag) leaves the band alone.
     HoverAndPress(200, 50);
     Ruler().FormMouseUp();
-    EXPECT_TRUE(Ruler().FBandActive);
-    EXPECT_EQ(Ruler().FBandRect, band);
+    EXPECT_TRUE(State().FBandActive);
+    EXPECT_EQ(State().FBandRect, band);
 
     HoverAndPress(300, 92);
-    EXPECT_FALSE(Ruler().FBandActive);
-    EXPECT_EQ(Ruler().FBandRect, TRect{});
+    EXPECT_FALSE(State().FBandActive);
+    EXPECT_EQ(State().FBandRect, TRect{});
     // With the band gone, the hover readout is the position again.
     Ruler().FormMouseUp();
     Ruler().FormMouseMove(false, 310, 92);

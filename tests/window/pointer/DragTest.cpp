@@ -103,24 +103,24 @@ TEST_F(DragTest, ADoubleClickInAnEdgeStripPutsTheStartUnderThePointerAndDrawsNoB
     ruler.FormDblClick();
     EXPECT_EQ(ruler.Left(), 800);
     EXPECT_EQ(ruler.Top(), top);
-    EXPECT_TRUE(ruler.FStartPointSet);
+    EXPECT_TRUE(State().FStartPointSet);
     ruler.FormMouseDown(Qt::LeftButton, 0, 5);
 
     const std::string before = Readout();
     for (const int x : {40, 120, -20}) {
         SCOPED_TRACE(x);
         ruler.FormMouseMove(true, x, 5);
-        EXPECT_FALSE(ruler.FBandActive);
-        EXPECT_EQ(ruler.FBandRect, TRect{});
+        EXPECT_FALSE(State().FBandActive);
+        EXPECT_EQ(State().FBandRect, TRect{});
         EXPECT_EQ(Readout(), before);
     }
     ruler.FormMouseUp();
-    EXPECT_FALSE(ruler.FStartPointSet);
+    EXPECT_FALSE(State().FStartPointSet);
 
     // After the release a press in the strip measures again.
     ruler.FormMouseDown(Qt::LeftButton, 0, 5);
     ruler.FormMouseMove(true, 120, 5);
-    EXPECT_TRUE(ruler.FBandActive);
+    EXPECT_TRUE(State().FBandActive);
     EXPECT_EQ(Readout(), "D=120 px");
 }
 
@@ -139,11 +139,11 @@ TEST_F(DragTest, ADoubleClickSentToTheRulerSetsItsStart) {
     QTest::mouseRelease(&ruler, Qt::LeftButton, {}, QPoint(400, 5));
     QTest::mouseDClick(&ruler, Qt::LeftButton, {}, QPoint(400, 5));
     EXPECT_EQ(ruler.Left(), 800);
-    EXPECT_TRUE(ruler.FStartPointSet);
+    EXPECT_TRUE(State().FStartPointSet);
     QTest::mouseMove(&ruler, QPoint(60, 5));
-    EXPECT_FALSE(ruler.FBandActive);
+    EXPECT_FALSE(State().FBandActive);
     QTest::mouseRelease(&ruler, Qt::LeftButton, {}, QPoint(60, 5));
-    EXPECT_FALSE(ruler.FStartPointSet);
+    EXPECT_FALSE(State().FStartPointSet);
     EXPECT_EQ(ruler.Left(), 800);
 }
 
@@ -156,7 +156,7 @@ TEST_F(DragTest, ADoubleClickOutsideTheEdgeStripsDoesNothing) {
         HoverAndPress(p.x(), p.y());
         ruler.FormMouseUp();
         ruler.FormDblClick();
-        EXPECT_FALSE(ruler.FStartPointSet);
+        EXPECT_FALSE(State().FStartPointSet);
         EXPECT_EQ(QPoint(ruler.Left(), ruler.Top()), start);
     }
 }

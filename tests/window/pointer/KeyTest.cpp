@@ -29,8 +29,7 @@ protected:
         auto recorder = std::make_unique<PointerMoveRecorder>();
         recorder_ = recorder.get();
         screen_ = std::move(recorder);
-        CreateProgramWindows(*screen_, ProgramDir() + QStringLiteral("tessery-ruler"));
-        Ruler().ReportError = [this](const QString& message) { Errors << message; };
+        ASSERT_TRUE(CreateWindows(*screen_));
         Ruler().show();
     }
     QPoint RulerAt() const { return {Ruler().Left(), Ruler().Top()}; }
@@ -159,8 +158,8 @@ TEST_F(KeyTest, KeyEventsSentToTheRulerReachTheKeyHandler) {
     TScreenRuler& ruler = Ruler();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "key " << c.key << " modifiers " << c.modifiers);
-        ruler.menuTransparencyLevels[3]->setChecked(true);
-        ruler.TransparentByNum(ruler.menuTransparencyLevels[3]);
+        State().menuTransparencyLevels[3]->setChecked(true);
+        ruler.TransparentByNum(State().menuTransparencyLevels[3]);
         ASSERT_EQ(ruler.Alpha(), 178);
         const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers);
         EXPECT_EQ(VirtualKeyOf(event), c.virtualKey);

@@ -67,7 +67,7 @@ TEST_F(MagnifierFollowTest, TheHoverFeedsTheMagnifierFromBeyondTheStripsEdge) {
 TEST_F(MagnifierFollowTest, WithTheMagnifierOffTheReadoutStillFollowsThePointer) {
     Start("[Options]\nShowMagnifier=0\n", 1920, 1080);
     Ruler().show();
-    ASSERT_FALSE(Ruler().FShowMagnifier);
+    ASSERT_FALSE(State().FShowMagnifier);
     Ruler().move(1400, 345);
     Magnifier().move(777, 0);
     for (const int x : {300, 301, 120}) {

@@ -3,6 +3,8 @@
 #include "FontChecks.h"
 #include "PointerFixture.h"
 
+#include <QLabel>
+
 namespace {
 
 constexpr QRgb kGray = 0x808080u;
@@ -33,7 +35,7 @@ protected:
                 else if (desktop.rect().contains(screen))
                     p = Rgb(desktop.pixel(screen));
                 const bool onLine =
-                    ruler.FOrientation == Orientation::Horizontal ? c == 20 : r == 20;
+                    State().FOrientation == Orientation::Horizontal ? c == 20 : r == 20;
                 expected.setPixel(c, r, onLine ? UnderRedPen(p) : p);
             }
         return expected;
@@ -106,15 +108,15 @@ TEST_F(MagnifierWindowTest, ShownByTheRulerItCarriesTheRulersTipsUntilItIsHidden
 TEST_F(MagnifierWindowTest, TheLabelTakesReadoutsOnlyWhileTheWindowIsUp) {
     StartShown();
     TScreenRuler& ruler = Ruler();
-    ruler.ShowReadout(ruler.Templates.UnitTemplate, 123, false);
+    ruler.ShowReadout(State().Templates.UnitTemplate, 123, false);
     EXPECT_EQ(MagnifierLabel(), "0 PX");
     Magnifier().show();
-    ruler.ShowReadout(ruler.Templates.DistanceTemplate, 45, false);
+    ruler.ShowReadout(State().Templates.DistanceTemplate, 45, false);
     EXPECT_EQ(MagnifierLabel(), "D=45 px");
-    ruler.ShowReadout(ruler.Templates.LengthTemplate, 500, true);
+    ruler.ShowReadout(State().Templates.LengthTemplate, 500, true);
     EXPECT_EQ(MagnifierLabel(), "W=500 px");
     Magnifier().hide();
-    ruler.ShowReadout(ruler.Templates.DistanceTemplate, 67, true);
+    ruler.ShowReadout(State().Templates.DistanceTemplate, 67, true);
     EXPECT_EQ(MagnifierLabel(), "W=500 px");
 }
 

@@ -65,8 +65,8 @@ TEST_F(ZoneCursorTest, VerticalZonesChangeAtTheirBoundaries) {
 TEST_F(ZoneCursorTest, AMoveOverAnyToolButtonGivesTheArrow) {
     StartShown();
     TScreenRuler& ruler = Ruler();
-    QToolButton* const buttons[] = {ruler.btnVertical, ruler.btnHorizontal, ruler.btnP2P,
-                                    ruler.btnOptions,  ruler.btnMini,       ruler.btnClose};
+    QToolButton* const buttons[] = {State().btnVertical, State().btnHorizontal, State().btnP2P,
+                                    State().btnOptions,  State().btnMini,       State().btnClose};
     for (QToolButton* button : buttons) {
         SCOPED_TRACE(button->toolTip().toStdString());
         ruler.FormMouseMove(false, 300, 5);

@@ -13,7 +13,7 @@ namespace {
 class CloseTest : public ShownRulerFixture {};
 
 TEST_F(CloseTest, ClosingWritesTheOptionsAndFreesTheMagnifier) {
-    StartShown();
+    StartShown(1920, 1080);
     Ruler().menuVerticalClick(1);
     Magnifier().show();
 
@@ -30,13 +30,12 @@ TEST_F(CloseTest, ClosingWritesTheOptionsAndFreesTheMagnifier) {
 // A save that fails is reported while the ruler is already hidden and the magnifier still
 // exists; the close goes on all the same.
 TEST_F(CloseTest, AFailedSaveIsReportedFromAHiddenRulerAndTheCloseGoesOn) {
-    StartShown();
+    StartShown(1920, 1080);
     // A directory where the file should be cannot be written over.
     ASSERT_TRUE(QDir().mkdir(ProgramDir() + QStringLiteral("Options.ini")));
     bool rulerVisible = true;
     bool magnifierExisted = false;
-    Ruler().ReportError = [&](const QString& message) {
-        Errors << message;
+    OnError = [&](const QString&) {
         rulerVisible = Ruler().isVisible();
         magnifierExisted = frmMagnifier != nullptr;
     };

@@ -10,27 +10,26 @@ class OrientationTest : public ShownRulerFixture {
 protected:
     // The tool buttons other than the orientation pair, in layout order.
     std::vector<QToolButton*> LaidOutButtons() const {
-        const TScreenRuler& r = Ruler();
-        return {r.btnP2P, r.btnOptions, r.btnMini, r.btnClose};
+        return {State().btnP2P, State().btnOptions, State().btnMini, State().btnClose};
     }
 };
 
 TEST_F(OrientationTest, EachOrientationKeepsItsOwnLengthAndLaysOutItsButtons) {
-    StartShown();
+    StartShown(1920, 1080);
     TScreenRuler& ruler = Ruler();
     ASSERT_EQ(ruler.ClientWidth(), 500);
-    ASSERT_EQ(ruler.FPreviousHeight, 350);
+    ASSERT_EQ(State().FPreviousHeight, 350);
 
-    ruler.menuVertical->trigger();
-    EXPECT_EQ(ruler.FOrientation, Orientation::Vertical);
+    State().menuVertical->trigger();
+    EXPECT_EQ(State().FOrientation, Orientation::Vertical);
     EXPECT_EQ(ruler.ClientWidth(), 100);
     EXPECT_EQ(ruler.ClientHeight(), 350);
-    EXPECT_EQ(ruler.FPreviousWidth, 500);
-    EXPECT_TRUE(ruler.menuVertical->isChecked());
-    EXPECT_FALSE(ruler.menuHorizontal->isChecked());
-    EXPECT_TRUE(ruler.btnHorizontal->isVisibleTo(&ruler));
-    EXPECT_FALSE(ruler.btnVertical->isVisibleTo(&ruler));
-    EXPECT_EQ(ruler.btnHorizontal->pos(), QPoint(40, 40));
+    EXPECT_EQ(State().FPreviousWidth, 500);
+    EXPECT_TRUE(State().menuVertical->isChecked());
+    EXPECT_FALSE(State().menuHorizontal->isChecked());
+    EXPECT_TRUE(State().btnHorizontal->isVisibleTo(&ruler));
+    EXPECT_FALSE(State().btnVertical->isVisibleTo(&ruler));
+    EXPECT_EQ(State().btnHorizontal->pos(), QPoint(40, 40));
     int top = 60;
     for (QToolButton* button : LaidOutButtons()) {
         SCOPED_TRACE(button->toolTip().toStdString());
@@ -40,47 +39,47 @@ TEST_F(OrientationTest, EachOrientationKeepsItsOwnLengthAndLaysOutItsButtons) {
 
     // The vertical ruler's length changes meanwhile; the switch back remembers the new one.
     ruler.SetClientHeight(420);
-    ruler.btnHorizontal->click();
-    EXPECT_EQ(ruler.FOrientation, Orientation::Horizontal);
+    State().btnHorizontal->click();
+    EXPECT_EQ(State().FOrientation, Orientation::Horizontal);
     EXPECT_EQ(ruler.ClientWidth(), 500);
     EXPECT_EQ(ruler.ClientHeight(), 100);
-    EXPECT_EQ(ruler.FPreviousHeight, 420);
-    EXPECT_TRUE(ruler.menuHorizontal->isChecked());
-    EXPECT_TRUE(ruler.btnVertical->isVisibleTo(&ruler));
-    EXPECT_FALSE(ruler.btnHorizontal->isVisibleTo(&ruler));
-    EXPECT_EQ(ruler.btnVertical->pos(), QPoint(40, 40));
+    EXPECT_EQ(State().FPreviousHeight, 420);
+    EXPECT_TRUE(State().menuHorizontal->isChecked());
+    EXPECT_TRUE(State().btnVertical->isVisibleTo(&ruler));
+    EXPECT_FALSE(State().btnHorizontal->isVisibleTo(&ruler));
+    EXPECT_EQ(State().btnVertical->pos(), QPoint(40, 40));
     int left = 60;
     for (QToolButton* button : LaidOutButtons()) {
         SCOPED_TRACE(button->toolTip().toStdString());
         EXPECT_EQ(button->pos(), QPoint(left, 40));
         left += 20;
     }
-    EXPECT_EQ(ReadoutText(), "W=500 px");
+    EXPECT_EQ(Readout(), "W=500 px");
 }
 
 TEST_F(OrientationTest, ChoosingTheCurrentOrientationChangesNothingAndDoesNotRepaint) {
-    StartShown();
+    StartShown(1920, 1080);
     TScreenRuler& ruler = Ruler();
-    ruler.ShowReadout(ruler.Templates.UnitTemplate, 123, true);
+    ruler.ShowReadout(State().Templates.UnitTemplate, 123, true);
     for (const Orientation current : {Orientation::Horizontal, Orientation::Vertical}) {
         SCOPED_TRACE(int(current));
-        if (ruler.FOrientation != current) {
+        if (State().FOrientation != current) {
             ruler.menuVerticalClick(int(current));
-            ruler.ShowReadout(ruler.Templates.UnitTemplate, 123, true);
+            ruler.ShowReadout(State().Templates.UnitTemplate, 123, true);
         }
         const QSize size = ruler.size();
-        const TRect readoutRect = ruler.FReadoutRect;
+        const TRect readoutRect = State().FReadoutRect;
         // A pixel no painting ever makes: any repaint would cover it.
         ruler.BackBuffer().setPixel(50, 50, qRgb(1, 2, 3));
 
         ruler.menuVerticalClick(int(current));
         ruler.btnHorizontalClick(int(current));
 
-        EXPECT_EQ(ruler.FOrientation, current);
+        EXPECT_EQ(State().FOrientation, current);
         EXPECT_EQ(ruler.size(), size);
-        EXPECT_EQ(ruler.FReadoutValue, 123);
-        EXPECT_EQ(ruler.FReadoutTemplate, ruler.Templates.UnitTemplate);
-        EXPECT_EQ(ruler.FReadoutRect, readoutRect);
+        EXPECT_EQ(State().FReadoutValue, 123);
+        EXPECT_EQ(State().FReadoutTemplate, State().Templates.UnitTemplate);
+        EXPECT_EQ(State().FReadoutRect, readoutRect);
         EXPECT_EQ(Pixel(50, 50), qRgb(1, 2, 3));
     }
     // A real switch repaints: the marker is gone.
@@ -89,16 +88,15 @@ TEST_F(OrientationTest, ChoosingTheCurrentOrientationChangesNothingAndDoesNotRep
 }
 
 TEST_F(OrientationTest, ASwitchRemovesTheBand) {
-    StartShown();
-    TScreenRuler& ruler = Ruler();
+    StartShown(1920, 1080);
     // A band measured along the top edge.
     Drag({100, 5}, {57, 0});
-    ASSERT_TRUE(ruler.FBandActive);
-    ASSERT_FALSE(ruler.FBandRect.IsEmpty());
+    ASSERT_TRUE(State().FBandActive);
+    ASSERT_FALSE(State().FBandRect.IsEmpty());
 
-    ruler.menuVertical->trigger();
-    EXPECT_EQ(ruler.FBandRect, TRect{});
-    EXPECT_FALSE(ruler.FBandActive);
+    State().menuVertical->trigger();
+    EXPECT_EQ(State().FBandRect, TRect{});
+    EXPECT_FALSE(State().FBandActive);
 }
 
 // Pressing H or V while the pointer rests on a scale edge shows the pointer's position in the
@@ -127,16 +125,17 @@ TEST_F(OrientationTest, ASwitchFromAMeasuringZoneShowsThePointersPosition) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        StartShown();
+        StartShown(1920, 1080);
         TScreenRuler& ruler = Ruler();
-        if (ruler.FOrientation != c.from) ruler.menuVerticalClick(int(c.from));
+        if (State().FOrientation != c.from) ruler.menuVerticalClick(int(c.from));
         ruler.SetCursorId(c.cursor);
         PointAtClient(c.pointer.x(), c.pointer.y());
 
-        (c.from == Orientation::Horizontal ? ruler.menuVertical : ruler.menuHorizontal)->trigger();
+        (c.from == Orientation::Horizontal ? State().menuVertical : State().menuHorizontal)
+            ->trigger();
 
-        EXPECT_EQ(ruler.FReadoutValue, c.expectedValue);
-        EXPECT_EQ(ReadoutText(), c.expectedText);
+        EXPECT_EQ(State().FReadoutValue, c.expectedValue);
+        EXPECT_EQ(Readout(), c.expectedText);
         StopProgram();
     }
 }
@@ -162,14 +161,14 @@ TEST_F(OrientationTest, ResetPositionCentresTheDefaultLengthOnThePrimaryScreen) 
         SCOPED_TRACE(c.name);
         StartShown(c.screen.width(), c.screen.height());
         TScreenRuler& ruler = Ruler();
-        if (ruler.FOrientation != c.orientation) ruler.menuVerticalClick(int(c.orientation));
+        if (State().FOrientation != c.orientation) ruler.menuVerticalClick(int(c.orientation));
         // Somewhere else, at another length.
         ruler.SetClientWidth(c.orientation == Orientation::Horizontal ? 640 : 100);
         ruler.SetClientHeight(c.orientation == Orientation::Vertical ? 410 : 100);
         ruler.SetLeft(37);
         ruler.SetTop(53);
 
-        ruler.menuResetPosition->trigger();
+        State().menuResetPosition->trigger();
 
         EXPECT_EQ(ruler.geometry(), c.expected);
         StopProgram();

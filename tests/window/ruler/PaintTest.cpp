@@ -11,18 +11,25 @@ constexpr QRgb Blue = qRgb(0, 0, 255);
 
 class PaintTest : public ShownRulerFixture {
 protected:
-    void PaintWithBand(const TRect& band) {
-        Ruler().FBandRect = band;
-        Ruler().FBandActive = !band.IsEmpty();
-        Ruler().Repaint();
+    // Drags a band along the edge under `from` to `to`, as the user does.
+    void DragBand(QPoint from, QPoint to) {
+        Drag(from, to - from);
+        ASSERT_TRUE(State().FBandActive);
     }
-    QImage Area(const TRect& r) const {
-        return Ruler().BackBuffer().copy(ToQRect(r)).convertToFormat(QImage::Format_RGB32);
+    // A press on an edge takes the band away and repaints; the readout stays as it was.
+    void ClearBand(QPoint edge) {
+        MoveTo(edge);
+        Mouse(QEvent::MouseButtonPress, edge, Qt::LeftButton, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, edge, Qt::LeftButton, Qt::NoButton);
+        ASSERT_FALSE(State().FBandActive);
+    }
+    QImage Area(const QRect& r) const {
+        return Ruler().BackBuffer().copy(r).convertToFormat(QImage::Format_RGB32);
     }
 };
 
 TEST_F(PaintTest, ScaleFrameAndGripsOfAHorizontalPixelRuler) {
-    StartShown();
+    StartShown(1920, 1080);
     ASSERT_EQ(Ruler().size(), QSize(500, 100));
     // Tick lengths by x; odd x has none. Labels start 16 below the top and end 16 above the bottom.
     const struct {
@@ -78,11 +85,11 @@ TEST_F(PaintTest, TheBandColourFollowsTheRulerColour) {
     // The system colour is converted before its blue is inverted, not used as stored.
     ASSERT_NE(cases[4].band, ToQRgb(btnFace ^ 0x00FF0000));
 
-    StartShown();
+    StartShown(1920, 1080);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Ruler().SetColor(c.ruler);
-        PaintWithBand({150, 0, 350, 32});
+        DragBand({150, 5}, {350, 5});
         EXPECT_EQ(Pixel(175, 10), c.band) << "bare band";
         EXPECT_EQ(Pixel(175, 50), ToQRgb(ColorToRGB(c.ruler))) << "bare ruler";
         // Ticks and frame inside the band turn blue; outside it they stay black.
@@ -100,48 +107,55 @@ TEST_F(PaintTest, ABandDraggedBackwardsCoversTheSameArea) {
     struct Case {
         const char* name;
         bool vertical;
-        TRect forwards, backwards;
+        QPoint from, to; // forwards; backwards is from `to` to `from`
     };
     const Case cases[] = {
-        {"leftwards along the top", false, {150, 0, 350, 32}, {350, 0, 150, 32}},
-        {"leftwards along the bottom", false, {120, 68, 331, 100}, {331, 100, 120, 68}},
-        {"upwards along the left", true, {0, 100, 35, 260}, {0, 260, 35, 100}},
+        {"leftwards along the top", false, {150, 5}, {350, 5}},
+        {"leftwards along the bottom", false, {120, 95}, {331, 95}},
+        {"upwards along the left", true, {5, 100}, {5, 260}},
     };
-    StartShown();
+    StartShown(1920, 1080);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.vertical) Ruler().menuVerticalClick(1);
-        PaintWithBand(c.forwards);
+        DragBand(c.from, c.to);
         const QImage forwards = Ruler().BackBuffer().copy();
-        PaintWithBand({});
+        ClearBand(c.from);
         ASSERT_NE(Ruler().BackBuffer(), forwards);
-        PaintWithBand(c.backwards);
+        DragBand(c.to, c.from);
         EXPECT_EQ(Ruler().BackBuffer(), forwards);
     }
 }
 
 // Only exactly black pixels become blue. The readout cell is painted in the ruler colour over the
-// band, so comparing it with and without a band shows what the recolouring alone does: on white,
-// the smoothed grey edges of the text; on red 1, pixels of (1, 0, 0).
+// band, so comparing its part in the band with and without the band (the same distance shown
+// both times) shows what the recolouring alone does: on white, the smoothed grey edges of the
+// text; on red 1, pixels of (1, 0, 0). A band along the right edge of the vertical ruler reaches
+// into the readout.
 TEST_F(PaintTest, OnlyExactlyBlackPixelsInTheBandTurnBlue) {
     struct Case {
         const char* name;
         TColor ruler;
     };
     const Case cases[] = {{"white", clWhite}, {"red 1", TColor(0x00000001)}};
-    StartShown();
+    const QPoint from{95, 100}, to{95, 260};
+    StartShown(1920, 1080);
+    Ruler().menuVerticalClick(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Ruler().SetColor(c.ruler);
         const QRgb background = ToQRgb(c.ruler);
-        PaintWithBand({});
-        const TRect cell = Ruler().FReadoutRect;
-        const QImage plain = Area(cell);
+        DragBand(from, to);
+        const TRect cell = State().FReadoutRect;
+        const QRect band = ToQRect(State().FBandRect.Normalized());
+        const QRect inBand = ToQRect(cell).intersected(band);
+        ASSERT_FALSE(inBand.isEmpty()) << "the band does not reach the readout";
+        const QImage banded = Area(inBand);
+        const QImage all = Area(band);
 
-        const TRect band{0, 0, 500, 100};
-        PaintWithBand(band);
-        ASSERT_EQ(Ruler().FReadoutRect, cell);
-        const QImage banded = Area(cell);
+        ClearBand(from);
+        ASSERT_EQ(State().FReadoutRect, cell);
+        const QImage plain = Area(inBand);
 
         int black = 0, kept = 0, shades = 0;
         for (int y = 0; y < plain.height(); ++y)
@@ -160,7 +174,6 @@ TEST_F(PaintTest, OnlyExactlyBlackPixelsInTheBandTurnBlue) {
         if (c.ruler == clWhite) EXPECT_GT(shades, 0) << "smoothed edges of the readout";
 
         // Nothing exactly black is left anywhere in the band.
-        const QImage all = Area(band);
         for (int y = 0; y < all.height(); ++y)
             for (int x = 0; x < all.width(); ++x)
                 ASSERT_NE(all.pixel(x, y), Black) << x << "," << y;

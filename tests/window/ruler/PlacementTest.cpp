@@ -54,10 +54,10 @@ TEST_F(PlacementTest, FirstPlaceAndResetPositionCentreOnThePrimaryMonitorWhereve
     EXPECT_EQ(Ruler().geometry(), QRect(390, 56 + 462 - 200, 500, 100));
     Ruler().SetLeft(2500);
     Ruler().SetTop(700);
-    Ruler().menuResetPosition->trigger();
+    State().menuResetPosition->trigger();
     EXPECT_EQ(Ruler().geometry(), QRect(390, 518, 500, 100));
     Ruler().menuVerticalClick(1);
-    Ruler().menuResetPosition->trigger();
+    State().menuResetPosition->trigger();
     EXPECT_EQ(Ruler().geometry(), QRect(590, 56 + 337, 100, 350));
 }
 

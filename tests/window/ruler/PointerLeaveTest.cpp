@@ -19,43 +19,43 @@ TEST_F(PointerLeaveTest, LeavingFromAScaleEdgeShowsTheLengthAndHidesTheMagnifier
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        StartShown();
+        StartShown(1920, 1080);
         if (c.vertical) Ruler().menuVerticalClick(1);
         MoveTo(c.edge);
-        ASSERT_EQ(ReadoutText(), c.onEdge);
+        ASSERT_EQ(Readout(), c.onEdge);
         ASSERT_TRUE(Magnifier().isVisible());
 
         Leave();
-        EXPECT_EQ(ReadoutText(), c.afterLeave);
+        EXPECT_EQ(Readout(), c.afterLeave);
         EXPECT_FALSE(Magnifier().isVisible());
         StopProgram();
     }
 }
 
 TEST_F(PointerLeaveTest, TheNoticeComesOnceForEachMoveOverTheRuler) {
-    StartShown();
+    StartShown(1920, 1080);
     MoveTo({120, 5});
     Leave();
-    ASSERT_EQ(ReadoutText(), "W=500 px");
+    ASSERT_EQ(Readout(), "W=500 px");
 
     // No move since the last notice: a second leave is not reported.
-    Ruler().ShowReadout(Ruler().Templates.UnitTemplate, 42, true);
+    Ruler().ShowReadout(State().Templates.UnitTemplate, 42, true);
     Leave();
-    EXPECT_EQ(ReadoutText(), "42 px");
+    EXPECT_EQ(Readout(), "42 px");
 
     MoveTo({200, 5});
-    Ruler().ShowReadout(Ruler().Templates.UnitTemplate, 42, true);
+    Ruler().ShowReadout(State().Templates.UnitTemplate, 42, true);
     Leave();
-    EXPECT_EQ(ReadoutText(), "W=500 px");
+    EXPECT_EQ(Readout(), "W=500 px");
 }
 
 TEST_F(PointerLeaveTest, AHiddenRulerIgnoresTheNotice) {
-    StartShown();
+    StartShown(1920, 1080);
     MoveTo({120, 5});
     Ruler().hide();
     Magnifier().show();
     Leave();
-    EXPECT_EQ(ReadoutText(), "120 px");
+    EXPECT_EQ(Readout(), "120 px");
     EXPECT_TRUE(Magnifier().isVisible());
 }
 

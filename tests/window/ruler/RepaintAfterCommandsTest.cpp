@@ -11,7 +11,7 @@ namespace {
 class RepaintAfterCommandsTest : public ShownRulerFixture {};
 
 TEST_F(RepaintAfterCommandsTest, PixelsEqualAFreshStartInTheSameState) {
-    using Item = QAction* TScreenRuler::*;
+    using Item = QAction* TScreenRulerState::*;
     struct Case {
         const char* name;
         double pixelsPerInch;
@@ -23,36 +23,38 @@ TEST_F(RepaintAfterCommandsTest, PixelsEqualAFreshStartInTheSameState) {
         // erased over both "200" labels and the ticks at 200.
         {"vertical, picas, pixels",
          96,
-         {&TScreenRuler::menuVertical, &TScreenRuler::menuPicas, &TScreenRuler::menuPixels},
+         {&TScreenRulerState::menuVertical, &TScreenRulerState::menuPicas,
+          &TScreenRulerState::menuPixels},
          "[Options]\r\nOrientation=1\r\nMeasurement=0\r\n"},
         {"vertical, centimetres, inches at 144 dpi",
          144,
-         {&TScreenRuler::menuVertical, &TScreenRuler::menuCentimeters, &TScreenRuler::menuInches},
+         {&TScreenRulerState::menuVertical, &TScreenRulerState::menuCentimeters,
+          &TScreenRulerState::menuInches},
          "[Options]\r\nOrientation=1\r\nMeasurement=2\r\n"},
         {"horizontal through every unit",
          96,
-         {&TScreenRuler::menuCentimeters, &TScreenRuler::menuInches, &TScreenRuler::menuPicas,
-          &TScreenRuler::menuPixels},
+         {&TScreenRulerState::menuCentimeters, &TScreenRulerState::menuInches,
+          &TScreenRulerState::menuPicas, &TScreenRulerState::menuPixels},
          "[Options]\r\nMeasurement=0\r\n"},
         {"vertical, horizontal, vertical in centimetres",
          96,
-         {&TScreenRuler::menuCentimeters, &TScreenRuler::menuVertical,
-          &TScreenRuler::menuHorizontal, &TScreenRuler::menuVertical},
+         {&TScreenRulerState::menuCentimeters, &TScreenRulerState::menuVertical,
+          &TScreenRulerState::menuHorizontal, &TScreenRulerState::menuVertical},
          "[Options]\r\nOrientation=1\r\nMeasurement=1\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PixelsPerInch = c.pixelsPerInch;
         QFile::remove(ProgramDir() + QStringLiteral("Options.ini"));
-        StartShown();
+        StartShown(1920, 1080);
         for (Item item : c.commands)
-            (Ruler().*item)->trigger();
+            (State().*item)->trigger();
         const QImage afterCommands = Ruler().BackBuffer().copy();
         StopProgram();
 
         Start(c.sameStateFile, 1920, 1080);
         Ruler().show();
-        QApplication::processEvents();
+        HandleEvents();
         ASSERT_EQ(Ruler().BackBuffer().size(), afterCommands.size());
         EXPECT_TRUE(Ruler().BackBuffer() == afterCommands);
         StopProgram();

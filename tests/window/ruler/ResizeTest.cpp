@@ -10,9 +10,9 @@ class ResizeTest : public ShownRulerFixture {
 protected:
     // A ruler of the given orientation and bounds on a 1920 x 1080 screen.
     void StartAt(Orientation orientation, QRect bounds) {
-        StartShown();
+        StartShown(1920, 1080);
         TScreenRuler& ruler = Ruler();
-        if (ruler.FOrientation != orientation) ruler.menuVerticalClick(int(orientation));
+        if (State().FOrientation != orientation) ruler.menuVerticalClick(int(orientation));
         ruler.SetClientWidth(bounds.width());
         ruler.SetClientHeight(bounds.height());
         ruler.SetLeft(bounds.left());
@@ -66,7 +66,8 @@ TEST_F(ResizeTest, TheResizeZoneHidesTheMagnifierWhenItsSwitchIsOn) {
     for (const bool magnifierOn : {true, false}) {
         SCOPED_TRACE(magnifierOn ? "switch on" : "switch off");
         StartAt(Orientation::Horizontal, {400, 300, 500, 100});
-        Ruler().FShowMagnifier = magnifierOn;
+        if (State().FShowMagnifier != magnifierOn) State().menuShowMagnifier->trigger();
+        ASSERT_EQ(State().FShowMagnifier, magnifierOn);
 
         Magnifier().show();
         MoveTo({2, 50});
@@ -176,7 +177,7 @@ TEST_F(ResizeTest, SizingKeepsTheMinimumLengthWithTheUndraggedEndInPlace) {
         StartAt(c.orientation, c.start);
         Drag(c.at, c.by);
         EXPECT_EQ(Ruler().geometry(), c.expected);
-        EXPECT_EQ(ReadoutText(), c.readout);
+        EXPECT_EQ(Readout(), c.readout);
         StopProgram();
     }
 }
@@ -212,17 +213,17 @@ TEST_F(ResizeTest, ABandHoldsItsDistanceWhileTheRulerIsResizedAndLeft) {
         SCOPED_TRACE(c.name);
         StartAt(c.orientation, c.start);
         Drag(c.bandFrom, c.bandBy);
-        ASSERT_TRUE(Ruler().FBandActive);
-        ASSERT_EQ(ReadoutText(), "D=57 px");
+        ASSERT_TRUE(State().FBandActive);
+        ASSERT_EQ(Readout(), "D=57 px");
 
         Drag(c.end, c.by);
         EXPECT_EQ(Ruler().size(), c.resized);
-        EXPECT_EQ(ReadoutText(), "D=57 px");
+        EXPECT_EQ(Readout(), "D=57 px");
 
         Magnifier().show();
         Ruler().TrackMouseLeave();
         Leave();
-        EXPECT_EQ(ReadoutText(), "D=57 px");
+        EXPECT_EQ(Readout(), "D=57 px");
         EXPECT_FALSE(Magnifier().isVisible());
         StopProgram();
     }

@@ -9,14 +9,6 @@
 
 class ShownRulerFixture : public ProgramFixture {
 protected:
-    // Starts the program on a screen of the given size and shows the ruler, as the message loop
-    // does.
-    void StartShown(int screenWidth = 1920, int screenHeight = 1080) {
-        Start(std::nullopt, screenWidth, screenHeight);
-        if (HasFatalFailure()) return;
-        Ruler().show();
-        QApplication::processEvents();
-    }
     // Ends the program's windows, for tables that start it once per case.
     void StopProgram() { ProgramFixture::TearDown(); }
 
@@ -44,8 +36,5 @@ protected:
         QApplication::sendEvent(&Ruler(), &leave);
     }
 
-    std::string ReadoutText() const {
-        return Ruler().FormatReadout(Ruler().FReadoutTemplate, Ruler().FReadoutValue);
-    }
     QRgb Pixel(int x, int y) const { return Ruler().BackBuffer().pixel(x, y) | 0xFF000000u; }
 };

@@ -12,17 +12,17 @@ class StartUpTest : public ProgramFixture {};
 TEST_F(StartUpTest, NoOptionsFileGivesTheDesignedRulerCentredAboveTheMiddle) {
     Start();
     const TScreenRuler& ruler = Ruler();
-    EXPECT_EQ(ruler.FUnit, MeasurementUnit::Pixels);
-    EXPECT_EQ(ruler.FOrientation, Orientation::Horizontal);
+    EXPECT_EQ(State().FUnit, MeasurementUnit::Pixels);
+    EXPECT_EQ(State().FOrientation, Orientation::Horizontal);
     EXPECT_EQ(ruler.ClientWidth(), 500);
     EXPECT_EQ(ruler.ClientHeight(), 100);
     EXPECT_EQ(ruler.Left(), 262);
     EXPECT_EQ(ruler.Top(), 134);
-    EXPECT_EQ(ruler.FPreviousWidth, 500);
-    EXPECT_EQ(ruler.FPreviousHeight, 350);
-    EXPECT_TRUE(ruler.FShowMagnifier);
+    EXPECT_EQ(State().FPreviousWidth, 500);
+    EXPECT_EQ(State().FPreviousHeight, 350);
+    EXPECT_TRUE(State().FShowMagnifier);
     EXPECT_EQ(ruler.Alpha(), 255);
-    EXPECT_EQ(ruler.FormatReadout(ruler.FReadoutTemplate, ruler.FReadoutValue), "W=500 px");
+    EXPECT_EQ(Readout(), "W=500 px");
     EXPECT_EQ(AppDir, ProgramDir());
 }
 
@@ -58,7 +58,7 @@ protected:
 // A cursor picture that cannot be loaded leaves its id with the arrow; the zones test ids, not
 // pictures, so measuring from that edge works as before.
 TEST_F(MissingCursorTest, AMissingTopStickShowsTheArrowAndTheTopEdgeStillMeasures) {
-    StartShown();
+    StartShown(1920, 1080);
     ASSERT_EQ(Cursors::ForId(crTopStick).shape(), Qt::BitmapCursor);
     EXPECT_FALSE(Cursors::Register(crTopStick, QStringLiteral(":/cursors/no-such-cursor.xpm"),
                                    QPoint(15, 28)));
@@ -67,14 +67,14 @@ TEST_F(MissingCursorTest, AMissingTopStickShowsTheArrowAndTheTopEdgeStillMeasure
     MoveTo({120, 5});
     EXPECT_EQ(Ruler().CursorId(), crTopStick);
     EXPECT_EQ(Ruler().cursor().shape(), Qt::ArrowCursor);
-    EXPECT_EQ(ReadoutText(), "120 px");
+    EXPECT_EQ(Readout(), "120 px");
 
     Drag({100, 5}, {57, 0});
-    EXPECT_TRUE(Ruler().FBandActive);
-    EXPECT_EQ(Ruler().FBandRect.Left, 100);
-    EXPECT_EQ(Ruler().FBandRect.Right, 157);
-    EXPECT_EQ(Ruler().FBandRect.Top, 0);
-    EXPECT_EQ(ReadoutText(), "D=57 px");
+    EXPECT_TRUE(State().FBandActive);
+    EXPECT_EQ(State().FBandRect.Left, 100);
+    EXPECT_EQ(State().FBandRect.Right, 157);
+    EXPECT_EQ(State().FBandRect.Top, 0);
+    EXPECT_EQ(Readout(), "D=57 px");
 }
 
 } // namespace
