@@ -30,11 +30,16 @@ wm=$!
 xsetroot -solid '#3a6ea5'
 build/tessery-ruler &
 ruler=$!
+# A first start on a busy machine, with the program not yet read from disk, can take seconds.
 window=""
-for _ in $(seq 200); do
+for _ in $(seq 600); do
     window=$(xdotool search --onlyvisible --name '^Tessery Screen Ruler$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
     sleep 0.05
 done
+if [ -z "$window" ]; then
+    echo "The ruler's window did not appear within 30 seconds under Xvfb; no screenshot taken." >&2
+    exit 1
+fi
 # The ruler is on screen once its black frame is: its top-left pixel turns black.
 eval "$(xdotool getwindowgeometry --shell "$window")"
 for _ in $(seq 100); do
