@@ -184,7 +184,7 @@ TEST_F(MenuTest, TheGuideNamesEveryItemAndTheManualEveryShortcut) {
     const QString manual = SourceText("data/tessery-ruler.1");
     ASSERT_FALSE(guide.isEmpty());
     ASSERT_FALSE(manual.isEmpty());
-    for (const QAction* action : Ruler().PopupMenu1->actions()) {
+    for (const QAction* action : State().PopupMenu1->actions()) {
         if (action->isSeparator()) continue;
         const QString shortcut = action->shortcut().toString(QKeySequence::NativeText);
         SCOPED_TRACE(action->text().toStdString());

@@ -62,7 +62,7 @@ TEST_F(CloseTest, AnUnattendedCloseThatCannotSaveTellsWithoutABoxAndEnds) {
         ASSERT_TRUE(QDir().mkdir(path));
         QStringList told;
         // The box a close shows when the user closed the ruler, waiting for an answer.
-        Ruler().ReportError = [&](const QString& message) {
+        OnError = [&](const QString& message) {
             QMessageBox box(QMessageBox::Critical, QString(), message, QMessageBox::Ok);
             box.exec();
         };
