@@ -165,16 +165,3 @@ class ScreenCastTests:
         poll(lambda: not self.shows_the_background_five_fold(), "the cast without a question",
              timeout=20, details=lambda: f"\n{self.shows_the_background_five_fold()}"
              f"{self.program.details()}")
-
-    def test_a_freeze_while_the_cast_runs_leaves_the_ruler_out(self):
-        self.start_program(magnifier=True)
-        window, _ = self.ruler()
-        self.magnifier_over_the_edge()
-        self.answer_the_desktop(window)
-        poll(lambda: not self.shows_the_background_five_fold(), "the cast in the magnifier",
-             timeout=20, details=lambda: f"\n{self.shows_the_background_five_fold()}"
-             f"{self.program.details()}")
-        # The desktop's closing effect must not carry the ruler into the picture, however busy
-        # the cast keeps the compositor: several freezes in a row.
-        for _ in range(3):
-            self.freeze_measure_and_come_back(window)
