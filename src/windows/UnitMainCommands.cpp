@@ -94,6 +94,7 @@ void TScreenRuler::CreateButtons() {
         {&btnClose, "Close", "close", 0},
     };
     auto* filter = new ButtonMoveFilter(this);
+    buttonMoveFilter_ = filter;
     for (const ButtonDesign& d : designs) {
         auto* button = new QToolButton(this);
         button->setGeometry(0, 0, 20, 20);
