@@ -9,6 +9,8 @@ packages=(
     libxcb-randr0-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
+    # The portal replies' fuzz target hands its messages over with libdbus.
+    libdbus-1-dev
     xvfb openbox xdotool x11-apps x11-utils x11-xserver-utils xclip imagemagick fonts-wine fonts-dejavu-core
     # The desktop matrix: window managers and panels, and D-Bus for xfconf.
     xfwm4 xfce4-panel xfconf dbus kwin-x11 metacity icewm fluxbox i3-wm
