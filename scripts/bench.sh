@@ -6,6 +6,8 @@
 #   window_bench  the real windows in-process, offscreen, over a synthetic desktop
 #   x11_bench.py  start-up, memory, screen capture and point-to-point start (against xwd -root)
 #                 on Xvfb + openbox servers of its own, which it ends when done
+#   soak_bench.py memory and descriptors of the real program over rounds of unit and orientation
+#                 switches, pointer moves and freezes on Xvfb + openbox: growth per operation
 #   wayland_bench the freeze's picture and the magnifier's read through the compositor's screen
 #                 copy, in a headless sway (1920 x 1080) of its own
 #   portal_bench  the magnifier's read through the desktop portal's screen cast: from a frame
@@ -50,6 +52,9 @@ echo "== window_bench (median of 3 repetitions)"
 
 echo "== x11_bench"
 python3 bench/x11_bench.py --build "$build" --out "$results/x11.json"
+
+echo "== soak_bench (memory and descriptors over rounds of switches, moves and freezes)"
+python3 bench/soak_bench.py --build "$build" --out "$results/soak.json"
 
 echo "== wayland_bench (headless sway, 1920 x 1080)"
 python3 bench/wayland_bench.py --build "$build" --out "$results/wayland.json"

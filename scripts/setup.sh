@@ -37,6 +37,8 @@ test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     x11-apps xclip
+    # The portal replies' fuzz target hands its messages over with libdbus.
+    libdbus-1-dev
     # The desktop matrix: window managers and panels, and D-Bus for xfconf.
     xfwm4 xfce4-panel xfconf dbus kwin-x11 metacity icewm fluxbox i3-wm
     python3

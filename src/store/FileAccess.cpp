@@ -1,9 +1,12 @@
 #include "FileAccess.h"
 
+#include "RepairCopy.h"
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -165,14 +168,15 @@ namespace {
 enum class Outcome { Saved, Failed, NotPossible };
 
 // The crash-safe way: a complete new file renamed over the old one. NotPossible when the new
-// file cannot carry the old one's owner, which only an in-place write keeps.
+// file cannot carry the old one's owner (another user's file), which only an in-place write
+// keeps. A group that cannot be given is not worth a torn file: the new file has ours.
 Outcome ReplaceByRename(const std::string& path, std::string_view bytes, const struct stat* old) {
     std::string tempPath;
     FileDescriptor temp = CreateTemporaryBeside(path, tempPath);
     if (!temp.Valid()) return Outcome::Failed;
     if (old) {
         if ((old->st_uid != ::geteuid() || old->st_gid != ::getegid()) &&
-            ::fchown(temp.Get(), old->st_uid, old->st_gid) != 0) {
+            ::fchown(temp.Get(), old->st_uid, old->st_gid) != 0 && old->st_uid != ::geteuid()) {
             temp.Close();
             ::unlink(tempPath.c_str());
             return Outcome::NotPossible;
@@ -188,29 +192,51 @@ Outcome ReplaceByRename(const std::string& path, std::string_view bytes, const s
     return Outcome::Saved;
 }
 
+enum class RepairCopy { Keep, AlreadyKept };
+
 // Rewrites the file itself: its inode, mode and owner stay. The lock keeps two programs saving
-// at once from mixing their texts.
-bool RewriteInPlace(const std::string& path, std::string_view bytes) {
+// at once from mixing their texts. A kill during the write leaves a mixed file; the copy of the
+// new text kept first lets the next opening finish it (RecoverInterruptedSave).
+bool RewriteInPlace(const std::string& path, std::string_view bytes, RepairCopy copy) {
     FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!file.Valid()) return false;
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     while (::flock(file.Get(), LOCK_EX) != 0)
         if (errno != EINTR) return false;
+    // Before the file changes at all, claiming space included (it grows the file). Without a
+    // place for the copy (no home) the write goes on unprotected: saving matters more.
+    const bool kept = copy == RepairCopy::AlreadyKept || KeepRepairCopy(path, bytes);
     // Claiming the space first turns a full disk into a refusal before any byte changes.
     const int reserved = ::posix_fallocate(file.Get(), 0, static_cast<off_t>(bytes.size()));
-    if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) return false;
-    if (::lseek(file.Get(), 0, SEEK_SET) != 0) return false;
+    if ((reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) ||
+        ::lseek(file.Get(), 0, SEEK_SET) != 0) {
+        if (kept && copy == RepairCopy::Keep) DropRepairCopy(path);
+        return false;
+    }
     const bool written = WriteAll(file.Get(), bytes) &&
                          ::ftruncate(file.Get(), static_cast<off_t>(bytes.size())) == 0 &&
                          ::fsync(file.Get()) == 0;
-    return file.Close() && written;
+    const bool saved = file.Close() && written;
+    // A write that failed half way is finished from the copy at the next start, too.
+    if (saved && kept) DropRepairCopy(path);
+    return saved;
 }
 
 } // namespace
 
-void RemoveSaveLeftovers(const std::string& path) {
-    RemoveLeftovers(ResolveLinks(path));
+void RecoverInterruptedSave(const std::string& path) {
+    const std::string target = ResolveLinks(path);
+    RemoveLeftovers(target);
+    const std::optional<std::string> text = ReadRepairCopy(target);
+    if (!text) return DropRepairCopy(target);
+    struct stat info {};
+    // The file may have gone since, become something else or been made read-only: then the
+    // user has taken it over, and there is nothing to finish.
+    if (::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        (info.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)
+        return DropRepairCopy(target);
+    RewriteInPlace(target, *text, RepairCopy::AlreadyKept);
 }
 
 bool SaveFileContents(const std::string& path, std::string_view bytes) {
@@ -229,5 +255,5 @@ bool SaveFileContents(const std::string& path, std::string_view bytes) {
         const Outcome outcome = ReplaceByRename(target, bytes, exists ? &old : nullptr);
         if (outcome != Outcome::NotPossible) return outcome == Outcome::Saved;
     }
-    return exists && RewriteInPlace(target, bytes);
+    return exists && RewriteInPlace(target, bytes, RepairCopy::Keep);
 }

@@ -10,16 +10,16 @@ IniWriteError::IniWriteError(const std::string& path)
 
 namespace {
 
-// Tidies up before the first read, so that a crash's leftovers go at the next start.
-std::string Tidied(std::string path) {
-    RemoveSaveLeftovers(path);
+// Before the first read: a save that died half way is finished or tidied away at the next start.
+std::string Recovered(std::string path) {
+    RecoverInterruptedSave(path);
     return path;
 }
 
 } // namespace
 
 IniFile::IniFile(std::string path)
-    : path_(Tidied(std::move(path))), file_(ReadWholeFile(path_, kMaxIniFileSize)) {}
+    : path_(Recovered(std::move(path))), file_(ReadWholeFile(path_, kMaxIniFileSize)) {}
 
 std::optional<std::string> IniFile::ReadValue(std::string_view section,
                                               std::string_view key) const {

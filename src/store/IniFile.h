@@ -22,8 +22,8 @@ public:
     explicit IniWriteError(const std::string& path);
 };
 
-// The file is read once, when the store is made, after the temporary files of saves that died
-// half way are removed (see RemoveSaveLeftovers); reads and writes then work on that text, and
+// The file is read once, when the store is made, after what saves that died half way left is
+// finished or removed (RecoverInterruptedSave); reads and writes then work on that text, and
 // UpdateFile() saves every write at once (FileAccess.h has the rules: links written through,
 // read-only files refused, mode and owner kept, never seen half written). Section and key names
 // match without regard to ASCII case; values are read up to 2047 characters. A write replaces the

@@ -51,6 +51,7 @@ TScreenRuler::TScreenRuler(ScreenServices& screen, const QString& programPath)
 }
 
 TScreenRuler::~TScreenRuler() {
+    delete buttonMoveFilter_;
     Screen().MonitorsChanged = nullptr;
     Screen().Reader().AskingUserChanged = nullptr;
     if (ScreenRuler == this) ScreenRuler = nullptr;

@@ -217,6 +217,9 @@ private:
     std::vector<ScaleItem> scaleItems_;
     TextMeasure labelMeasure_;
     bool closed_ = false;
+    // Reads this ruler's fields: it goes before the ruler becomes a plain widget, whose
+    // destruction still sends the buttons events.
+    QObject* buttonMoveFilter_ = nullptr;
 };
 
 // The virtual-key number of a Qt key event, the one place where Qt's keys meet the ruler's: the

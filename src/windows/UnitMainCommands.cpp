@@ -101,6 +101,7 @@ void TScreenRuler::CreateButtons() {
         {&btnClose, "Close", "close", [](TScreenRuler& r) { r.btnCloseClick(); }},
     };
     auto* filter = new ButtonMoveFilter(this);
+    buttonMoveFilter_ = filter;
     for (const ButtonDesign& d : designs) {
         auto* button = new QToolButton(this);
         // SetOrientation places and shows the buttons for the orientation.

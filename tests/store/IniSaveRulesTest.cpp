@@ -1,6 +1,7 @@
 // How a save treats the file it replaces: links, read-only files and folders, mode and owner,
 // temporary files, and two programs saving at once.
 #include "IniFile.h"
+#include "RepairCopy.h"
 #include "StoreTestFiles.h"
 
 #include <functional>
@@ -119,6 +120,67 @@ TEST(IniSaveRules, TheOwnerOfAnotherUsersFileIsKept) {
     EXPECT_EQ(StatOf(path).st_gid, kNobody);
     EXPECT_EQ(StatOf(path).st_mode & 07777, 0600u);
     EXPECT_EQ(dir.Entries(), std::set<std::string>{"Options.ini"});
+}
+
+// A user's own file whose group the user cannot give (after a sudo edit, group root) is still
+// replaced by rename: a torn file is worse than a group that becomes the user's own.
+TEST(IniSaveRules, AGroupThatCannotBeKeptDoesNotForceAnInPlaceWrite) {
+    if (::geteuid() != 0) FAIL() << "a group the user is not in needs the tests to run as root";
+    ScratchDir dir;
+    const std::string path = dir.File("Options.ini");
+    ASSERT_EQ(::chmod(dir.File("").c_str(), 0777), 0);
+    WriteBytes(path, kOld);
+    ASSERT_EQ(::chown(path.c_str(), kNobody, 0), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    const ino_t inode = StatOf(path).st_ino;
+
+    EXPECT_TRUE(AsOrdinaryUser([&] { return SaveWidth2(path).empty(); }));
+    EXPECT_EQ(ReadBytes(path), kNew);
+    EXPECT_NE(StatOf(path).st_ino, inode);
+    EXPECT_EQ(StatOf(path).st_uid, kNobody);
+    EXPECT_EQ(StatOf(path).st_gid, kNobody);
+    EXPECT_EQ(StatOf(path).st_mode & 07777, 0640u);
+}
+
+// An in-place write cut short leaves a mixed file and the copy of its new text: the next opening
+// finishes the write from the copy. A damaged copy, or one for a file the user has made
+// read-only since, changes nothing and goes.
+TEST(IniSaveRules, TheNextOpeningFinishesAnInPlaceWriteFromItsCopy) {
+    ScratchDir dir;
+    const std::string state = dir.File("state");
+    const ScopedEnv stateHome("XDG_STATE_HOME", state);
+    const std::string path = dir.File("Options.ini");
+    const std::string mixed = std::string(kNew).substr(0, 12) + std::string(kOld).substr(12) +
+                              std::string(4, '\0');
+    struct Case {
+        const char* what;
+        bool damaged;
+        mode_t mode;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a whole copy", false, 0644, kNew},
+        {"a damaged copy", true, 0644, mixed},
+        {"a file made read-only since", false, 0444, mixed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(path, mixed);
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        ASSERT_TRUE(KeepRepairCopy(path, kNew));
+        if (c.damaged) {
+            const std::string copy = std::filesystem::directory_iterator(
+                                         state + "/tessery-ruler")->path().string();
+            std::string bytes = ReadBytes(copy);
+            bytes.back() ^= 1;
+            WriteBytes(copy, bytes);
+        }
+        EXPECT_EQ(IniFile(path).ReadInteger("Options", "Width", 0), c.expected == kNew ? 2 : 1);
+        EXPECT_EQ(ReadBytes(path), c.expected);
+        EXPECT_FALSE(ReadRepairCopy(path));
+        EXPECT_TRUE(std::filesystem::is_empty(state + "/tessery-ruler"));
+        ::chmod(path.c_str(), 0644);
+    }
 }
 
 // Removed when the store is opened at the next start, before any save; a live save's file and

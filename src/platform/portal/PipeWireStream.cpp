@@ -1,5 +1,6 @@
 #include "PipeWireStream.h"
 
+#include "PipeWireFrame.h"
 #include "ScreenPictures.h"
 
 #include <QSocketNotifier>
@@ -9,7 +10,6 @@
 #include <spa/utils/result.h>
 
 #include <cerrno>
-#include <climits>
 #include <unistd.h>
 
 namespace {
@@ -22,30 +22,7 @@ void InitPipeWire() {
     (void)done;
 }
 
-// The formats a frame can have: four bytes a pixel, blue first (as Format_RGB32 in memory) or red
-// first. The fourth byte is padding or alpha; a screen is opaque either way.
-bool Readable(uint32_t format, bool* redFirst) {
-    switch (format) {
-    case SPA_VIDEO_FORMAT_BGRx:
-    case SPA_VIDEO_FORMAT_BGRA:
-        *redFirst = false;
-        return true;
-    case SPA_VIDEO_FORMAT_RGBx:
-    case SPA_VIDEO_FORMAT_RGBA:
-        *redFirst = true;
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
-
-// A frame held for reading: its first pixel, size and row length in bytes.
-struct HeldFrame {
-    const uchar* pixels = nullptr;
-    int width = 0, height = 0, stride = 0;
-};
 
 struct PipeWireStreams::Stream {
     PipeWireStreams* owner = nullptr;
@@ -77,17 +54,11 @@ struct PipeWireListeners {
     static void ParamChanged(void* data, uint32_t id, const spa_pod* param) {
         auto* s = static_cast<Stream*>(data);
         if (id != SPA_PARAM_Format || !param) return;
-        uint32_t mediaType = 0, mediaSubtype = 0;
-        if (spa_format_parse(param, &mediaType, &mediaSubtype) < 0 ||
-            mediaType != SPA_MEDIA_TYPE_video || mediaSubtype != SPA_MEDIA_SUBTYPE_raw)
-            return;
-        spa_video_info_raw info{};
-        if (spa_format_video_raw_parse(param, &info) < 0 || !Readable(info.format, &s->redFirst) ||
-            info.size.width == 0 || info.size.height == 0 || info.size.width > 65536 ||
-            info.size.height > 65536)
-            return;
-        s->width = int(info.size.width);
-        s->height = int(info.size.height);
+        const std::optional<VideoFormat> format = ReadVideoFormat(param);
+        if (!format) return;
+        s->width = format->width;
+        s->height = format->height;
+        s->redFirst = format->redFirst;
 
         // Plain memory only, and the producer may say which part of the buffer is the picture.
         uint8_t storage[512];
@@ -123,7 +94,7 @@ struct PipeWireListeners {
         }
         if (!newest) return;
         HeldFrame frame;
-        if (!Read(*s, *newest->buffer, frame)) {
+        if (!LocateFrame(s->width, s->height, *newest->buffer, frame)) {
             // Nothing new to show (a damaged or empty buffer): the older frame stays.
             pw_stream_queue_buffer(s->stream, newest);
             return;
@@ -132,42 +103,6 @@ struct PipeWireListeners {
         s->held = newest;
         s->frame = frame;
         s->owner->frameSeen_ = true;
-    }
-
-    // Where the picture is in `buffer`: checked against the memory it has, since the producer
-    // is another program.
-    static bool Read(const Stream& s, const spa_buffer& buffer, HeldFrame& frame) {
-        if (s.width <= 0 || buffer.n_datas < 1) return false;
-        const spa_data& d = buffer.datas[0];
-        if ((d.type != SPA_DATA_MemFd && d.type != SPA_DATA_MemPtr) || !d.data || !d.chunk)
-            return false;
-        auto* spaBuffer = const_cast<spa_buffer*>(&buffer);
-        if (auto* header = static_cast<spa_meta_header*>(
-                spa_buffer_find_meta_data(spaBuffer, SPA_META_Header, sizeof(spa_meta_header)));
-            header && (header->flags & SPA_META_HEADER_FLAG_CORRUPTED))
-            return false;
-        if (d.chunk->size == 0 || (d.chunk->flags & SPA_CHUNK_FLAG_CORRUPTED)) return false;
-
-        QRect picture(0, 0, s.width, s.height);
-        if (auto* crop = static_cast<spa_meta_region*>(spa_buffer_find_meta_data(
-                spaBuffer, SPA_META_VideoCrop, sizeof(spa_meta_region)))) {
-            const spa_region& r = crop->region;
-            const long long w = r.size.width, h = r.size.height;
-            if (w > 0 && h > 0 && r.position.x >= 0 && r.position.y >= 0 &&
-                r.position.x + w <= s.width && r.position.y + h <= s.height)
-                picture = QRect(r.position.x, r.position.y, int(w), int(h));
-        }
-        const long long stride = d.chunk->stride ? d.chunk->stride : 4LL * s.width;
-        if (stride < 4LL * s.width) return false;
-        const long long first =
-            (long long)d.chunk->offset + picture.y() * stride + picture.x() * 4LL;
-        const long long end = first + (picture.height() - 1) * stride + picture.width() * 4LL;
-        if (end > (long long)d.maxsize || stride > INT_MAX) return false;
-        frame.pixels = static_cast<const uchar*>(d.data) + first;
-        frame.width = picture.width();
-        frame.height = picture.height();
-        frame.stride = int(stride);
-        return true;
     }
 
     static void CoreError(void* data, uint32_t id, int, int, const char*) {

@@ -44,10 +44,13 @@ std::optional<QRect> StreamArea(const QVariantMap& properties) {
 QString ScreenshotPath(const QVariantMap& results) {
     const QVariant uri = results.value(QStringLiteral("uri"));
     if (uri.userType() != QMetaType::QString) return {};
-    const QUrl url(uri.toString());
-    // A file of this machine only: a host's name would read as a folder of ours.
-    const bool here = url.host().isEmpty() || url.host() == QLatin1String("localhost");
-    return url.isValid() && url.isLocalFile() && here ? url.toLocalFile() : QString();
+    QUrl url(uri.toString());
+    // A file of this machine only: another host's name would read as a folder of ours.
+    if (url.host() == QLatin1String("localhost")) url.setHost(QString());
+    const QString path =
+        url.isValid() && url.isLocalFile() && url.host().isEmpty() ? url.toLocalFile() : QString();
+    // "file:name" is a local file too, relative to wherever the program runs: not a reply's.
+    return path.startsWith(u'/') ? path : QString();
 }
 
 QString SessionHandle(const QVariantMap& results) {

@@ -9,7 +9,8 @@
 #include <QVariantMap>
 #include <vector>
 
-// The local file a screenshot's results name ("uri"); empty when they name none.
+// The local file a screenshot's results name ("uri"), an absolute path; empty when they name
+// none.
 QString ScreenshotPath(const QVariantMap& results);
 
 // The session a CreateSession answer made ("session_handle", a string or an object path);

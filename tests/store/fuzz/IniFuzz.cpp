@@ -14,19 +14,24 @@ void Check(bool condition) {
     if (!condition) __builtin_trap();
 }
 
-void FuzzTextForms(std::string_view text) {
-    if (const auto value = ParseIniInteger(text))
-        Check(ParseIniInteger(std::to_string(*value)) == value);
-    if (const auto color = StringToColor(text))
-        Check(StringToColor(ColorToString(*color)) == color);
-}
-
 std::string_view TrimBlanks(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
         text.remove_suffix(1);
     return text;
+}
+
+void FuzzTextForms(std::string_view text) {
+    if (const auto value = ParseIniInteger(text))
+        Check(ParseIniInteger(std::to_string(*value)) == value);
+    if (const auto color = StringToColor(text))
+        Check(StringToColor(ColorToString(*color)) == color);
+    // Any text from outside (a desktop's token) is kept as a value that reads back as written.
+    const std::string encoded = EncodeIniText(text);
+    Check(IsWritableIniEntry("Options", "Token", encoded) && TrimBlanks(encoded) == encoded);
+    Check(DecodeIniText(encoded) == text);
+    (void)DecodeIniText(text);
 }
 
 void FuzzIni(FuzzedDataProvider& data) {
@@ -59,7 +64,7 @@ void FuzzIni(FuzzedDataProvider& data) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     const std::string_view raw(reinterpret_cast<const char*>(bytes), size);
-    FuzzTextForms(raw.substr(0, 64));
+    FuzzTextForms(raw.substr(0, 256));
     FuzzedDataProvider data(bytes, size);
     FuzzIni(data);
     return 0;
