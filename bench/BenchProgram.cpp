@@ -19,8 +19,7 @@ void BenchProgram::HorizontalRuler(int length, int unit) {
     QAction* const units[] = {State().menuPixels, State().menuCentimeters, State().menuInches,
                               State().menuPicas};
     ruler.menuPicasClick(units[unit]);
-    ruler.show();
-    HandleEvents();
+    ShowRuler();
     ruler.SetLeft(0);
     ruler.SetClientWidth(length);
     HandleEvents();

@@ -29,8 +29,7 @@ void BM_PointToPointMove(benchmark::State& state) {
     const int length = static_cast<int>(state.range(0));
     BenchProgram program(kScreenWidth, kScreenHeight);
     TScreenRuler& ruler = program.Ruler();
-    ruler.show();
-    BenchProgram::HandleEvents();
+    program.ShowRuler();
     ruler.btnP2PClick();
     TfrmFullScreen& overlay = program.Overlay();
     if (!overlay.isVisible() || overlay.ClientWidth() != kScreenWidth ||
@@ -83,8 +82,7 @@ void BM_PointToPointSnapMove(benchmark::State& state) {
                 for (int x = end.X + 5; x < end.X + 40; ++x)
                     program.Desktop.Desktop.setPixel(x, y, 0xFF000000u);
     TScreenRuler& ruler = program.Ruler();
-    ruler.show();
-    BenchProgram::HandleEvents();
+    program.ShowRuler();
     ruler.btnP2PClick();
     TfrmFullScreen& overlay = program.Overlay();
     const bool shift = mode != 0;

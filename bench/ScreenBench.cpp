@@ -49,8 +49,7 @@ public:
             std::fprintf(stderr, "no temporary program directory\n");
             std::exit(1);
         }
-        Ruler().show();
-        HandleEvents();
+        ShowRuler();
     }
 
 private:

@@ -11,8 +11,7 @@ void ProgramFixture::Start(std::optional<std::string> options, int screenWidth, 
 void ProgramFixture::StartShown(int screenWidth, int screenHeight) {
     Start(std::nullopt, screenWidth, screenHeight);
     if (HasFatalFailure()) return;
-    Ruler().show();
-    HandleEvents();
+    ShowRuler();
 }
 
 void ProgramFixture::TearDown() {

@@ -70,6 +70,11 @@ void ProgramWindows::HandleEvents() {
     QCoreApplication::processEvents();
 }
 
+void ProgramWindows::ShowRuler() {
+    Ruler().show();
+    HandleEvents();
+}
+
 void ProgramWindows::AnswerColorDialog(std::function<bool(TColorDialog&)> answer) {
     Ruler().ColorDialog1.Execute = std::move(answer);
 }

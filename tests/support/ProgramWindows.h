@@ -46,6 +46,8 @@ public:
     static std::string MagnifierLabel();
     // Lets the windows handle what is waiting (paints, shows), as the event loop would.
     static void HandleEvents();
+    // Shows the ruler and lets it handle what that brings, as the event loop does.
+    static void ShowRuler();
 
     // Stand-ins for the ruler's dialogs, until the windows are destroyed.
     void AnswerColorDialog(std::function<bool(TColorDialog&)> answer);

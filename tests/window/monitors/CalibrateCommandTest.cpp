@@ -19,8 +19,7 @@ protected:
                   "\r\nTop=" + std::to_string(place.y()) + "\r\n" + more,
               3200, 1080, Layout());
         if (HasFatalFailure()) return;
-        Ruler().show();
-        HandleEvents();
+        ShowRuler();
     }
     // Answers the dialog with `answer` and keeps the request it was opened with.
     void Answer(TCalibrationAnswer answer) {
@@ -109,8 +108,7 @@ TEST_F(CalibrateCommandTest, TheDialogsAnswerCalibratesTheRulersMonitorAndIsSave
     const std::string file = ReadOptionsFile();
     ProgramFixture::TearDown();
     Start(file, 3200, 1080, Layout());
-    Ruler().show();
-    QApplication::processEvents();
+    ShowRuler();
     EXPECT_EQ(Readout(), "W=12.6 cm");
     Answer({TCalibrationAnswer::Reset, 0, 0});
     State().menuCalibrate->trigger();

@@ -31,8 +31,7 @@ protected:
                   std::to_string(place.x()) + "\nTop=" + std::to_string(place.y()) + "\n",
               3200, 1080, Layout());
         if (HasFatalFailure()) return;
-        Ruler().show();
-        HandleEvents();
+        ShowRuler();
     }
     void Restart(QPoint place) {
         ProgramFixture::TearDown();

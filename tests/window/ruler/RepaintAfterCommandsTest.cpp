@@ -53,8 +53,7 @@ TEST_F(RepaintAfterCommandsTest, PixelsEqualAFreshStartInTheSameState) {
         StopProgram();
 
         Start(c.sameStateFile, 1920, 1080);
-        Ruler().show();
-        HandleEvents();
+        ShowRuler();
         ASSERT_EQ(Ruler().BackBuffer().size(), afterCommands.size());
         EXPECT_TRUE(Ruler().BackBuffer() == afterCommands);
         StopProgram();
