@@ -32,5 +32,10 @@ protected:
     // Puts the synthetic pointer at a client point of the ruler.
     void PointAtClient(int x, int y);
 
+    // Runs the application's event loop until something in it ends the loop, and gives the
+    // loop's result; none when it had to be stopped after `limitMs`, as a close that waits for
+    // an answer nobody gives would.
+    static std::optional<int> RunUntilTheLoopEnds(int limitMs = 10000);
+
     std::unique_ptr<SyntheticScreen> screen_;
 };

@@ -167,17 +167,8 @@ TEST_F(SaveOptionsTest, UnwritableFileIsReportedAndTheCloseStillEndsTheProgram) 
     Magnifier().show();
 
     // The close runs inside the event loop, which must end by itself.
-    bool stuck = false;
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        stuck = true;
-        QCoreApplication::exit(1);
-    });
-    watchdog.start(10000);
     QTimer::singleShot(0, &ruler, [&] { State().menuExit->trigger(); });
-    EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_FALSE(stuck);
+    EXPECT_EQ(RunUntilTheLoopEnds(), 0);
 
     EXPECT_EQ(Errors, QStringList{QStringLiteral("Unable to write to ") + ProgramDir() +
                                   QStringLiteral("Options.ini")});

@@ -66,23 +66,14 @@ TEST_F(CloseTest, AnUnattendedCloseThatCannotSaveTellsWithoutABoxAndEnds) {
             QMessageBox box(QMessageBox::Critical, QString(), message, QMessageBox::Ok);
             box.exec();
         };
-        bool stuck = false;
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [&] {
-            stuck = true;
-            QCoreApplication::exit(1);
-        });
-        watchdog.start(10000);
         QTimer::singleShot(0, &Ruler(), [&] {
             if (boxWaiting) Ruler().close();
         });
         QTimer::singleShot(50, &Ruler(), [&] {
             Ruler().CloseUnattended([&](const QString& message) { told << message; });
         });
-        QApplication::exec();
+        EXPECT_TRUE(RunUntilTheLoopEnds().has_value()) << "the close waited for an answer";
 
-        EXPECT_FALSE(stuck) << "the close waited for an answer";
         if (!boxWaiting) EXPECT_EQ(told, QStringList{QStringLiteral("Unable to write to ") + path});
         EXPECT_FALSE(Ruler().isVisible());
         EXPECT_EQ(frmMagnifier, nullptr);
