@@ -100,6 +100,13 @@ void TfrmFullScreen::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmFullScreen::EndMeasurement() {
+    const bool placed = FStartFixed || FDistance != 0;
+    LeaveMeasurement();
+    if (placed && ScreenRuler)
+        ScreenRuler->ShowLineResult(FDistance, {FEndX - FStartX, FEndY - FStartY});
+}
+
+void TfrmFullScreen::LeaveMeasurement() {
     hide();
     if (frmMagnifier) frmMagnifier->hide();
     if (ScreenRuler) ScreenRuler->show();

@@ -40,8 +40,11 @@ public:
     void FormMouseMove(bool leftHeld, bool ctrl, int x, int y, bool shift = false);
     void FormMouseUp(int x, int y, bool shift = false);
     void Timer1Timer();
-    // Ends the measurement: the overlay and the magnifier go, the ruler comes back.
+    // Ends the measurement: the overlay and the magnifier go, the ruler comes back showing the
+    // line's distance once a start was placed.
     void EndMeasurement();
+    // Leaves without a result: the ruler comes back as it was (Esc).
+    void LeaveMeasurement();
 
     // The horizontal and vertical parts of the line last measured; none before the first
     // measuring move.

@@ -62,6 +62,9 @@ public:
     TRect FReadoutRect;
     std::string FReadoutTemplate;
     int FReadoutValue = 0;
+    // The parts of the line that Point to Point measured last, while its distance is the
+    // readout; none once another reading has replaced it.
+    std::optional<TPoint> FLineParts;
     TRect FBandRect;
     bool FBandActive = false;
     QImage FBandBitmap;
@@ -121,6 +124,8 @@ public:
     void UpdateReadoutTemplates();
     std::string FormatReadout(const std::string& readoutTemplate, int pixels) const;
     void ShowReadout(const std::string& readoutTemplate, int pixels, bool draw);
+    // A finished Point to Point line becomes the readout ("D=…") and what Ctrl+C copies.
+    void ShowLineResult(int distance, TPoint parts);
     void DrawHorizontalScale();
     void DrawVerticalScale();
 
@@ -194,6 +199,8 @@ private:
     void CreateMenu();
     void RecolourBand();
     void DrawScaleItems();
+    // Draws the readout without making it a new reading.
+    void PaintReadout(const std::string& readoutTemplate, int pixels, bool draw);
     TextExtent MeasureLabel(std::string_view text) const;
 
     std::vector<ScaleItem> scaleItems_;

@@ -339,6 +339,9 @@ void TScreenRuler::menuCopyReadingClick() {
         const TPoint parts = frmFullScreen->LineParts();
         reading = PointToPointReading(Templates.UnitTemplate, frmFullScreen->FDistance, parts.X,
                                       parts.Y, FUnit, Calibration, DecimalSeparator);
+    } else if (FLineParts) {
+        reading = PointToPointReading(Templates.UnitTemplate, FReadoutValue, FLineParts->X,
+                                      FLineParts->Y, FUnit, Calibration, DecimalSeparator);
     } else {
         reading = FormatReadout(Templates.UnitTemplate, FReadoutValue);
     }

@@ -14,6 +14,8 @@
 void TScreenRuler::UpdateReadoutTemplates() {
     const ReadoutState state{FUnit, FOrientation, FBandActive, IsEdgeCursor(CursorId())};
     ::UpdateReadoutTemplates(state, Calibration, Templates, FReadoutTemplate, FLabelStep);
+    // A kept line stays a distance in the new unit.
+    if (FLineParts) FReadoutTemplate = Templates.DistanceTemplate;
 }
 
 std::string TScreenRuler::FormatReadout(const std::string& readoutTemplate, int pixels) const {
@@ -21,6 +23,16 @@ std::string TScreenRuler::FormatReadout(const std::string& readoutTemplate, int 
 }
 
 void TScreenRuler::ShowReadout(const std::string& readoutTemplate, int pixels, bool draw) {
+    FLineParts.reset();
+    PaintReadout(readoutTemplate, pixels, draw);
+}
+
+void TScreenRuler::ShowLineResult(int distance, TPoint parts) {
+    PaintReadout(Templates.DistanceTemplate, distance, true);
+    FLineParts = parts;
+}
+
+void TScreenRuler::PaintReadout(const std::string& readoutTemplate, int pixels, bool draw) {
     const QString text = QString::fromStdString(FormatReadout(readoutTemplate, pixels));
     if (frmMagnifier && frmMagnifier->isVisible()) frmMagnifier->lblDistance->setText(text);
     if (!draw) return;
@@ -78,7 +90,7 @@ void TScreenRuler::DrawScaleItems() {
         painter.drawText(item.from.x, item.from.y + ascent, QString::fromStdString(item.text));
     }
     painter.end();
-    ShowReadout(FReadoutTemplate, FReadoutValue, true);
+    PaintReadout(FReadoutTemplate, FReadoutValue, true);
 }
 
 void TScreenRuler::DrawHorizontalScale() {
