@@ -89,6 +89,8 @@ void TfrmFullScreen::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
+    // A measurement started by mistake needs a way out without two clicks.
+    if (event->key() == Qt::Key_Escape && isVisible()) return LeaveMeasurement();
     FormWindow::keyPressEvent(event);
 }
 

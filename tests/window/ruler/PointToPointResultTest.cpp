@@ -1,5 +1,5 @@
 // What the ruler shows and copies after a Point to Point measurement: the line's distance until
-// the next reading replaces it.
+// the next reading replaces it; and Esc, which leaves a measurement without a result.
 #include "RulerDriver.h"
 
 #include "UnitFullScreen.h"
@@ -110,6 +110,46 @@ TEST_F(PointToPointResultTest, TheNextReadingReplacesTheLine) {
         if (const auto equals = shown.find('='); equals != std::string::npos)
             shown.erase(0, equals + 1);
         EXPECT_EQ(Copied(), shown);
+        StopProgram();
+    }
+}
+
+TEST_F(PointToPointResultTest, EscLeavesAnUnfinishedMeasurementAndTheRulerComesBackAsItWas) {
+    struct Case {
+        const char* name;
+        std::function<void(TfrmFullScreen&)> act;
+    };
+    const Case cases[] = {
+        {"before any point", [](TfrmFullScreen&) {}},
+        {"with the start fixed",
+         [](TfrmFullScreen& overlay) {
+             overlay.FormMouseDown(100, 100);
+             overlay.FormMouseUp(100, 100);
+         }},
+        {"while dragging",
+         [](TfrmFullScreen& overlay) {
+             overlay.FormMouseDown(100, 100);
+             overlay.FormMouseMove(true, false, 300, 100);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartWith("");
+        MakeBand();
+        const std::string before = ReadoutText();
+        Ruler().btnP2PClick();
+        c.act(Overlay());
+        QTest::keyClick(&Overlay(), Qt::Key_Escape);
+        EXPECT_FALSE(Overlay().isVisible());
+        EXPECT_FALSE(Magnifier().isVisible());
+        EXPECT_TRUE(Ruler().isVisible());
+        EXPECT_EQ(ReadoutText(), before);
+        EXPECT_EQ(Copied(), "150 px");
+        // The next measurement starts afresh.
+        Ruler().btnP2PClick();
+        EXPECT_FALSE(Overlay().FStartFixed);
+        EXPECT_EQ(Overlay().FDistance, 0);
+        QTest::keyClick(&Overlay(), Qt::Key_Escape);
         StopProgram();
     }
 }
