@@ -23,6 +23,8 @@ class QMenu;
 class QToolButton;
 class TfrmMagnifier;
 class TfrmFullScreen;
+class TfrmMeasureBench;
+class TFrozenScreen;
 
 // The program-wide values: the program's directory (ending in "/") and the three windows.
 extern QString AppDir;
@@ -30,6 +32,7 @@ extern TfrmMagnifier* frmMagnifier;
 class TScreenRuler;
 extern TScreenRuler* ScreenRuler;
 extern TfrmFullScreen* frmFullScreen;
+extern TfrmMeasureBench* frmMeasureBench;
 
 // The program's directory for a program file path, with exactly one separator at its end.
 QString DirectoryOf(const QString& programPath);
@@ -97,6 +100,7 @@ public:
     // is what makes transparency visible on X11.
     QAction* menuTransparencyNote;
     QAction *menuShowMagnifier, *menuCopyReading, *menuCopyColour, *menuCalibrate;
+    QAction* menuFreezeAndMeasure;
     QAction *menuAbout, *menuHelp, *menuExit;
     TColorDialog ColorDialog1;
 
@@ -163,6 +167,8 @@ public:
     void menuCopyColourClick();
     // Calibrates centimetres on the ruler's monitor from the dialog's answer, or resets them.
     void menuCalibrateClick();
+    // Freezes the monitor under the pointer for the measuring bench.
+    void menuFreezeAndMeasureClick();
 
     // Options file.
     // Beside the program when it is portable, else in the user's configuration folder.
@@ -197,6 +203,9 @@ private:
     MonitorArea PrimaryMonitor() const;
     void CreateButtons();
     void CreateMenu();
+    // Hides the ruler and freezes the monitor under the pointer in `frozen`, in that monitor's
+    // calibration, with the magnifier beside it.
+    void FreezeMonitorUnderPointer(TFrozenScreen& frozen);
     void RecolourBand();
     void DrawScaleItems();
     // Draws the readout without making it a new reading.

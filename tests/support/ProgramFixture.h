@@ -5,6 +5,7 @@
 #include "SyntheticScreen.h"
 #include "UnitFullScreen.h"
 #include "UnitMagnifier.h"
+#include "UnitMeasureBench.h"
 #include "UnitMain.h"
 
 #include <QStringList>
@@ -32,6 +33,7 @@ protected:
     TScreenRuler& Ruler() const { return *ScreenRuler; }
     TfrmMagnifier& Magnifier() const { return *frmMagnifier; }
     TfrmFullScreen& Overlay() const { return *frmFullScreen; }
+    TfrmMeasureBench& Bench() const { return *frmMeasureBench; }
     SyntheticScreen& Desktop() const { return *screen_; }
 
     // Puts the synthetic pointer at a client point of the ruler.

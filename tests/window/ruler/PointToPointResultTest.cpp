@@ -52,8 +52,10 @@ TEST_F(PointToPointResultTest, TheRulerComesBackShowingAndCopyingTheLinesDistanc
     };
     const Case cases[] = {
         {"", {100, 100}, {499, 100}, "D=399 px", "399 px"},
-        {"", {100, 100}, {340, 280}, "D=300 px", "300 px\n\u0394x=240 px, \u0394y=180 px"},
-        {"", {340, 280}, {100, 100}, "D=300 px", "300 px\n\u0394x=240 px, \u0394y=180 px"},
+        {"", {100, 100}, {340, 280}, "D=300 px",
+         "300 px\n\u0394x=240 px, \u0394y=180 px, \u03b8=-36.9\u00b0"},
+        {"", {340, 280}, {100, 100}, "D=300 px",
+         "300 px\n\u0394x=240 px, \u0394y=180 px, \u03b8=143.1\u00b0"},
         {"[Options]\r\nMeasurement=2\r\n", {100, 100}, {196, 100}, "D=1.00 in", "1.00 in"},
     };
     for (const Case& c : cases) {
