@@ -1,11 +1,17 @@
 #include "UnitMeasureBench.h"
 
+#include "BenchPictureFile.h"
 #include "Colors.h"
 #include "RulerRules.h"
 #include "UnitMagnifier.h"
 #include "UnitMain.h"
 
+#include <QClipboard>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -31,6 +37,12 @@ QFont LabelFont() {
 
 TfrmMeasureBench::TfrmMeasureBench(ScreenServices& screen) : TFrozenScreen(screen) {
     setMouseTracking(true);
+    AskSavePath = [](QWidget* owner, const QString& folder) {
+        // An existing file is never replaced, so the dialog asks nothing about it.
+        return QFileDialog::getSaveFileName(owner, QStringLiteral("Save Picture"), folder,
+                                            QStringLiteral("PNG pictures (*.png)"), nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
+    };
 }
 
 ReadingFormat TfrmMeasureBench::Format() const {
@@ -51,6 +63,7 @@ void TfrmMeasureBench::FormShow() {
     pressed_ = ignoreRelease_ = false;
     previewArea_ = {};
     keptPicture_ = Image1;
+    notice_.clear();
     pointer_ = {ClientWidth() / 2, ClientHeight() / 2};
     const QPoint cursor = Screen().CursorPos() - geometry().topLeft();
     if (rect().contains(cursor)) pointer_ = {cursor.x(), cursor.y()};
@@ -176,6 +189,11 @@ void TfrmMeasureBench::keyPressEvent(QKeyEvent* event) {
                                       Qt::Key_Down,   Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter,
                                       Qt::Key_Plus,   Qt::Key_Equal, Qt::Key_Minus,  Qt::Key_Underscore};
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (key == Qt::Key_S && modifiers == Qt::ControlModifier) return SavePicture();
+    if (key == Qt::Key_S && modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        return SavePictureAs();
+    if (key == Qt::Key_C && modifiers == (Qt::ControlModifier | Qt::AltModifier))
+        return CopyPicture();
     const bool plain = (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier;
     if (plain && std::find(std::begin(handled), std::end(handled), key) != std::end(handled))
         return FormKeyDown(key, modifiers);
@@ -410,3 +428,38 @@ void TfrmMeasureBench::ShowTips() {
         "- L B S tools, arrows move, Space places, Backspace undoes, +/- zoom, Esc leaves."));
 }
 
+// Sharing.
+
+QImage TfrmMeasureBench::SharedPicture() const {
+    return keptPicture_.isNull() ? Image1 : keptPicture_;
+}
+
+void TfrmMeasureBench::SayNotice(const QString& text) {
+    notice_ = text;
+    if (frmMagnifier) frmMagnifier->lblTip1->setText(QStringLiteral("- ") + text);
+}
+
+void TfrmMeasureBench::SavePicture() {
+    const QString folder = PicturesFolder();
+    const QString path = SaveNewPicture(SharedPicture(), folder, QDateTime::currentDateTime());
+    SayNotice(path.isEmpty() ? QStringLiteral("Could not save the picture in %1")
+                                   .arg(QDir::toNativeSeparators(folder))
+                             : QStringLiteral("Saved to %1").arg(QDir::toNativeSeparators(path)));
+}
+
+void TfrmMeasureBench::SavePictureAs() {
+    // The dialog needs the keyboard that the bench holds.
+    releaseKeyboard();
+    const QString path = AskSavePath ? AskSavePath(this, PicturesFolder()) : QString();
+    if (isVisible()) grabKeyboard();
+    if (path.isEmpty()) return;
+    SayNotice(::SavePictureAs(SharedPicture(), path)
+                  ? QStringLiteral("Saved to %1").arg(QDir::toNativeSeparators(path))
+                  : QStringLiteral("Not saved: %1 exists or cannot be written")
+                        .arg(QDir::toNativeSeparators(path)));
+}
+
+void TfrmMeasureBench::CopyPicture() {
+    QGuiApplication::clipboard()->setImage(SharedPicture());
+    SayNotice(QStringLiteral("The picture is on the clipboard"));
+}

@@ -5,6 +5,7 @@
 #include "BenchMeasures.h"
 #include "UnitFrozenScreen.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,18 @@ public:
     const std::vector<BenchMeasurement>& Measurements() const { return kept_; }
     // Every kept measurement as Ctrl+C copies it.
     std::string ReadingText() const;
+
+    // The frozen picture with every kept measurement drawn on it, as it is saved and copied.
+    QImage SharedPicture() const;
+    // Ctrl+S: a new PNG in the pictures folder; Ctrl+Shift+S: where the user says; Ctrl+Alt+C:
+    // the picture on the clipboard. Each says what it did in the magnifier's tips.
+    void SavePicture();
+    void SavePictureAs();
+    void CopyPicture();
+    // What the last of those said.
+    const QString& Notice() const { return notice_; }
+    // Asks for a file to save in, starting in `folder`; empty: cancelled. Tests replace it.
+    std::function<QString(QWidget*, const QString& folder)> AskSavePath;
 
     // The magnifier is up: it gets the tool's tips and the view around the pointer.
     void MagnifierShown();
@@ -84,4 +97,6 @@ private:
     bool ctrl_ = false;
     bool shift_ = false;
     QRect previewArea_;
+    QString notice_;
+    void SayNotice(const QString& text);
 };
