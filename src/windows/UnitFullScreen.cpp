@@ -17,9 +17,11 @@ void TfrmFullScreen::CloseRequested() {
 
 void TfrmFullScreen::EndMeasurement() {
     const bool placed = FStartFixed || FDistance != 0;
+    // Measured in the frozen monitor's calibration, which the ruler leaves on coming back.
+    const ScreenCalibration measuredIn = ScreenRuler ? ScreenRuler->Calibration : ScreenCalibration{};
     LeaveMeasurement();
     if (placed && ScreenRuler)
-        ScreenRuler->ShowLineResult(FDistance, {FEndX - FStartX, FEndY - FStartY});
+        ScreenRuler->ShowLineResult(FDistance, {FEndX - FStartX, FEndY - FStartY}, measuredIn);
 }
 
 void TfrmFullScreen::FormShow() {

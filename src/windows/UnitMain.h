@@ -68,6 +68,9 @@ public:
     // The parts of the line that Point to Point measured last, while its distance is the
     // readout; none once another reading has replaced it.
     std::optional<TPoint> FLineParts;
+    // The calibration of the monitor that line was measured on: its centimetres stay true when
+    // the ruler stands on another monitor.
+    ScreenCalibration FLineCalibration;
     TRect FBandRect;
     bool FBandActive = false;
     QImage FBandBitmap;
@@ -126,10 +129,11 @@ public:
 
     // Readout.
     void UpdateReadoutTemplates();
+    // The readout's text: in the ruler's calibration, or a kept line's.
     std::string FormatReadout(const std::string& readoutTemplate, int pixels) const;
     void ShowReadout(const std::string& readoutTemplate, int pixels, bool draw);
     // A finished Point to Point line becomes the readout ("D=…") and what Ctrl+C copies.
-    void ShowLineResult(int distance, TPoint parts);
+    void ShowLineResult(int distance, TPoint parts, const ScreenCalibration& measuredIn);
     void DrawHorizontalScale();
     void DrawVerticalScale();
 

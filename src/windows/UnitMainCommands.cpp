@@ -347,7 +347,7 @@ void TScreenRuler::menuCopyReadingClick() {
         if (reading.empty()) return;
     } else if (FLineParts) {
         reading = PointToPointReading(Templates.UnitTemplate, FReadoutValue, FLineParts->X,
-                                      FLineParts->Y, FUnit, Calibration, DecimalSeparator);
+                                      FLineParts->Y, FUnit, FLineCalibration, DecimalSeparator);
     } else {
         reading = FormatReadout(Templates.UnitTemplate, FReadoutValue);
     }

@@ -19,7 +19,8 @@ void TScreenRuler::UpdateReadoutTemplates() {
 }
 
 std::string TScreenRuler::FormatReadout(const std::string& readoutTemplate, int pixels) const {
-    return ::FormatReadout(readoutTemplate, pixels, FUnit, Calibration, DecimalSeparator);
+    return ::FormatReadout(readoutTemplate, pixels, FUnit, FLineParts ? FLineCalibration : Calibration,
+                           DecimalSeparator);
 }
 
 void TScreenRuler::ShowReadout(const std::string& readoutTemplate, int pixels, bool draw) {
@@ -27,9 +28,11 @@ void TScreenRuler::ShowReadout(const std::string& readoutTemplate, int pixels, b
     PaintReadout(readoutTemplate, pixels, draw);
 }
 
-void TScreenRuler::ShowLineResult(int distance, TPoint parts) {
-    PaintReadout(Templates.DistanceTemplate, distance, true);
+void TScreenRuler::ShowLineResult(int distance, TPoint parts,
+                                  const ScreenCalibration& measuredIn) {
     FLineParts = parts;
+    FLineCalibration = measuredIn;
+    PaintReadout(Templates.DistanceTemplate, distance, true);
 }
 
 void TScreenRuler::PaintReadout(const std::string& readoutTemplate, int pixels, bool draw) {
