@@ -136,7 +136,8 @@ std::optional<BenchMeasurement> TfrmMeasureBench::Preview() const {
 void TfrmMeasureBench::FormMouseDown(int x, int y, bool shift) {
     pointer_ = {x, y};
     shift_ = shift;
-    if (tool_ == BenchTool::Spacing || anchor_) return;
+    // The press that comes with a double-click belongs to it.
+    if (tool_ == BenchTool::Spacing || anchor_ || ignoreRelease_) return;
     anchor_ = PlacedPoint(x, y, shift);
     pressed_ = true;
     ShowPreview();
@@ -152,7 +153,7 @@ void TfrmMeasureBench::FormMouseMove(bool ctrl, bool shift, int x, int y) {
 void TfrmMeasureBench::FormMouseUp(int x, int y, bool shift) {
     pointer_ = {x, y};
     shift_ = shift;
-    const bool dragged = pressed_;
+    const bool placedFirst = pressed_;
     pressed_ = false;
     if (ignoreRelease_) {
         ignoreRelease_ = false;
@@ -160,14 +161,28 @@ void TfrmMeasureBench::FormMouseUp(int x, int y, bool shift) {
     }
     const std::optional<BenchMeasurement> made = Preview();
     if (!made) return;
-    // A click without a move fixes the first point; the next click ends the line or box.
-    if (tool_ != BenchTool::Spacing && dragged && made->from == made->to) return;
+    // A click without a move fixes the first point; the next click ends the line or box. A next
+    // click on the first point (a double-click) would measure nothing: the line or box goes.
+    if (tool_ != BenchTool::Spacing && made->from == made->to) {
+        if (!placedFirst) {
+            anchor_.reset();
+            ShowPreview();
+        }
+        return;
+    }
     anchor_.reset();
     Keep(*made);
 }
 
 void TfrmMeasureBench::FormDblClick(int x, int y) {
     pointer_ = {x, y};
+    if (tool_ == BenchTool::Line) {
+        // Two clicks on one point measure nothing: the line being laid goes.
+        anchor_.reset();
+        pressed_ = false;
+        ignoreRelease_ = true;
+        return ShowPreview();
+    }
     if (tool_ != BenchTool::Box) return;
     // The box becomes the region bounded by the nearest edges around the pointer.
     const TRect region = SpaceAround(FrozenPixels(), pointer_);

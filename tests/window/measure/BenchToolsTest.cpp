@@ -90,6 +90,32 @@ TEST_F(BenchToolsTest, EachToolMeasuresTheFramedRectangle) {
     }
 }
 
+// The events as the window system sends them: a double-click keeps the region around the
+// pointer as a box, or nothing for a line, and leaves nothing half laid.
+TEST_F(BenchToolsTest, ADoubleClickSentToTheWindowKeepsTheRegionOrNothing) {
+    struct Case {
+        int tool;
+        std::vector<BenchMeasurement> kept;
+    };
+    const Case cases[] = {
+        {Qt::Key_B, {{BenchTool::Box, {100, 100}, {400, 300}, {}}}},
+        {Qt::Key_L, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool == Qt::Key_B ? "box" : "line");
+        OpenBench();
+        Key(c.tool);
+        QTest::mouseMove(&Bench(), QPoint(250, 150));
+        QTest::mouseDClick(&Bench(), Qt::LeftButton, {}, QPoint(250, 150));
+        EXPECT_EQ(Bench().Measurements(), c.kept);
+        // Nothing follows the pointer afterwards: the picture is the kept one.
+        const QImage kept = Bench().BackBuffer().copy();
+        Bench().FormMouseMove(false, false, 600, 500);
+        EXPECT_TRUE(Bench().BackBuffer() == kept);
+        DestroyProgramWindows();
+    }
+}
+
 TEST_F(BenchToolsTest, TheSpacingBeamsFollowThePointerAndReadTheSpans) {
     OpenBench();
     Key(Qt::Key_S);
