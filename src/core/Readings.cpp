@@ -1,5 +1,7 @@
 #include "Readings.h"
 
+#include "BenchMeasures.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -17,7 +19,8 @@ std::string PointToPointReading(std::string_view unitTemplate, std::int32_t dist
     const auto length = [](std::int32_t part) {
         return std::int32_t(std::min<std::int64_t>(std::llabs(part), INT32_MAX));
     };
-    text += "\n\u0394x=" + reading(length(dx)) + ", \u0394y=" + reading(length(dy));
+    text += "\n\u0394x=" + reading(length(dx)) + ", \u0394y=" + reading(length(dy)) + ", " +
+            AngleText(dx, dy, decimalSeparator);
     return text;
 }
 

@@ -12,7 +12,8 @@
 // readout without its "W=", "H=" or "D=".
 
 // A point-to-point reading: the distance and, for a line with both a horizontal part dx and a
-// vertical part dy, a second line "Δx=…, Δy=…" with their lengths in the same unit.
+// vertical part dy, a second line "Δx=…, Δy=…, θ=…°" with their lengths in the same unit and
+// the line's angle.
 std::string PointToPointReading(std::string_view unitTemplate, std::int32_t distance,
                                 std::int32_t dx, std::int32_t dy, MeasurementUnit unit,
                                 const ScreenCalibration& calibration,

@@ -5,116 +5,28 @@
 #include "UnitMagnifier.h"
 #include "UnitMain.h"
 
-#include <QAction>
-#include <QCloseEvent>
-#include <QKeyEvent>
-#include <QShowEvent>
-#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cstdlib>
 
-TfrmFullScreen::TfrmFullScreen(ScreenServices& screen) : FormWindow(screen, WindowKind::Unmanaged) {
-    SetColor(clBtnFace);
-    SetCursorId(crCross);
-    const QSize size = screen.PrimarySize();
-    setGeometry(0, 0, std::max(size.width(), 1), std::max(size.height(), 1));
-    WindowCanvas().SetPen(ToQRgb(clRed), PenMode::NotXor);
-    Timer1.setInterval(10);
-    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    connect(&ownCopy_, &QFutureWatcher<QImage>::finished, this, [this] {
-        // Only while the picture it was taken from is still the frozen one.
-        if (Image1.cacheKey() == ownCopyOf_) Image1 = ownCopy_.result();
-    });
-}
+TfrmFullScreen::TfrmFullScreen(ScreenServices& screen) : TFrozenScreen(screen) {}
 
-void TfrmFullScreen::Freeze(const QRect& monitor) {
-    const QRect area = monitor.isEmpty() ? QRect(QPoint(0, 0), Screen().PrimarySize()) : monitor;
-    if (geometry() != area) setGeometry(area);
-    // The screen is read once, and the picture becomes the surface that the overlay shows, ready
-    // before the window maps; the frozen picture shares those pixels until the overlay is up.
-    // Parts of the area that cannot be read show the background colour.
-    AdoptBackBuffer(Screen().Reader().Grab(area, ToQRgb(ColorToRGB(clBtnFace))));
-    Image1 = BackBuffer();
-    WindowCanvas().SetPen(ToQRgb(clRed), PenMode::NotXor);
-}
-
-void TfrmFullScreen::Start() {
-    update();
-    show();
-    raise();
-    // The window manager never gives the overlay the focus: it takes the keyboard itself, so the
-    // copy keys reach it.
-    grabKeyboard();
-    // The frozen picture takes a copy of its own away from the event loop (a whole monitor's
-    // worth of fresh memory), so that neither the first paint nor the first mark waits for it.
-    // A mark drawn before it arrives makes the surface copy itself, as a shared picture does.
-    if (Image1.constBits() == BackBuffer().constBits()) {
-        ownCopyOf_ = Image1.cacheKey();
-        ownCopy_.setFuture(QtConcurrent::run([picture = Image1] { return picture.copy(); }));
-    }
-}
-
-void TfrmFullScreen::FormPaint() {
-    WindowCanvas().CopyRect({0, 0, ClientWidth(), ClientHeight()}, Image1,
-                            {0, 0, ClientWidth(), ClientHeight()});
-    WindowCanvas().SetPen(ToQRgb(clRed), PenMode::NotXor);
-}
-
-void TfrmFullScreen::resizeEvent(QResizeEvent* event) {
-    // A hidden window gets its resize on the next show; Freeze has sized and filled the surface
-    // by then, and a repaint would only copy the same picture again.
-    if (BackBuffer().size() == size() && !Image1.isNull()) return;
-    FormWindow::resizeEvent(event);
-}
-
-void TfrmFullScreen::showEvent(QShowEvent* event) {
-    if (!event->spontaneous()) FormShow();
-    FormWindow::showEvent(event);
-}
-
-void TfrmFullScreen::hideEvent(QHideEvent* event) {
-    // Nothing to keep on top while hidden.
-    Timer1.stop();
-    releaseKeyboard();
-    FormWindow::hideEvent(event);
-}
-
-void TfrmFullScreen::keyPressEvent(QKeyEvent* event) {
-    // With the keyboard grabbed but no active window, Qt matches no window shortcut: the
-    // overlay's actions are matched here.
-    const QKeySequence pressed(event->keyCombination());
-    for (QAction* action : actions()) {
-        if (action->isEnabled() && action->shortcut() == pressed) {
-            action->trigger();
-            return;
-        }
-    }
-    FormWindow::keyPressEvent(event);
-}
-
-void TfrmFullScreen::closeEvent(QCloseEvent* event) {
-    // A close from the window manager (Alt+F4, a close button) ends the measurement as finishing
-    // it does. Let through, it would leave no window shown and so end the program unsaved.
-    event->ignore();
-    if (isVisible()) EndMeasurement();
+void TfrmFullScreen::CloseRequested() {
+    // Alt+F4 or a close button ends the measurement as finishing it does.
+    EndMeasurement();
 }
 
 void TfrmFullScreen::EndMeasurement() {
-    hide();
-    if (frmMagnifier) frmMagnifier->hide();
-    if (ScreenRuler) ScreenRuler->show();
+    const bool placed = FStartFixed || FDistance != 0;
+    // Measured in the frozen monitor's calibration, which the ruler leaves on coming back.
+    const ScreenCalibration measuredIn = ScreenRuler ? ScreenRuler->Calibration : ScreenCalibration{};
+    LeaveMeasurement();
+    if (placed && ScreenRuler)
+        ScreenRuler->ShowLineResult(FDistance, {FEndX - FStartX, FEndY - FStartY}, measuredIn);
 }
 
 void TfrmFullScreen::FormShow() {
-    Timer1.start();
     FStartFixed = false;
     FDistance = 0;
-}
-
-void TfrmFullScreen::Timer1Timer() {
-    if (!isVisible()) return;
-    SetStayOnTop(this, true);
-    SetStayOnTop(frmMagnifier, true);
 }
 
 void TfrmFullScreen::MouseDown(Qt::MouseButton, Qt::KeyboardModifiers modifiers, int x, int y) {
@@ -129,12 +41,6 @@ void TfrmFullScreen::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers m
 
 void TfrmFullScreen::MouseUp(Qt::MouseButton, Qt::KeyboardModifiers modifiers, int x, int y) {
     FormMouseUp(x, y, modifiers.testFlag(Qt::ShiftModifier));
-}
-
-PixelView TfrmFullScreen::FrozenPixels() const {
-    if (Image1.isNull()) return {};
-    return {reinterpret_cast<const std::uint32_t*>(Image1.constBits()), Image1.width(),
-            Image1.height(), Image1.bytesPerLine() / 4};
 }
 
 TPoint TfrmFullScreen::SnappedStart(int x, int y, bool shift) const {

@@ -108,6 +108,40 @@ void TfrmMagnifier::PresentPicture() {
     UpdateArea(ColourArea);
 }
 
+void TfrmMagnifier::ShowZoomed(const QImage& surface, const QImage& frozen, int x, int y,
+                              int zoom, bool grid) {
+    zoom = std::max(zoom, 1);
+    const QRect area = ToQRect(PictureArea);
+    // Enough pixels to cover the area with the pointer's pixel in its middle.
+    const int count = area.width() / zoom + 3;
+    const int half = count / 2;
+    QImage part(count, count, QImage::Format_RGB32);
+    part.fill(ToQRgb(clGray));
+    Canvas(part).CopyRect({0, 0, count, count}, surface,
+                          {x - half, y - half, x - half + count, y - half + count});
+    const QPoint centre = area.center() - QPoint(zoom / 2, zoom / 2);
+    const QPoint origin = centre - QPoint(half * zoom, half * zoom);
+    QPainter painter(&BackBuffer());
+    painter.setClipRect(area);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QRect(origin, QSize(count * zoom, count * zoom)), part);
+    if (grid) {
+        painter.setPen(QColor(0, 0, 0, 60));
+        for (int i = 0; i <= count; ++i) {
+            painter.drawLine(origin.x() + i * zoom, area.top(), origin.x() + i * zoom, area.bottom());
+            painter.drawLine(area.left(), origin.y() + i * zoom, area.right(), origin.y() + i * zoom);
+        }
+    }
+    painter.setPen(QColor::fromRgb(ToQRgb(clRed)));
+    painter.drawRect(QRect(centre, QSize(zoom, zoom)).adjusted(-1, -1, 0, 0));
+    painter.end();
+    centreKnown_ = frozen.rect().contains(x, y) && Screen().Reader().Problem().isEmpty();
+    centreColour_ = centreKnown_ ? frozen.pixel(x, y) & 0xFFFFFFu : ToQRgb(clGray) & 0xFFFFFFu;
+    UpdateArea(PictureArea);
+    DrawCentreColour();
+    UpdateArea(ColourArea);
+}
+
 void TfrmMagnifier::DrawPicture() {
     WindowCanvas().CopyRect(PictureArea, MagnifierBitmap, {0, 0, PictureSize, PictureSize});
     if (ScreenNotice.isEmpty()) return;

@@ -34,6 +34,11 @@ public:
     // Copies the store five-fold into the picture area of the back buffer, shows the colour of
     // the picture's centre beside it, and puts only those areas on the screen.
     void PresentPicture();
+    // The measuring bench's view: the picture area filled with `surface` around (x, y) at
+    // `zoom` times, the centre pixel outlined, with the pixel borders when `grid`; the centre's
+    // colour read from `frozen`, the picture without marks.
+    void ShowZoomed(const QImage& surface, const QImage& frozen, int x, int y, int zoom,
+                    bool grid);
 
     // The row under the tips that shows the centre pixel's colour: a swatch and "#RRGGBB", or
     // why there is none.

@@ -6,6 +6,7 @@
 #include "Pictures.h"
 #include "UnitCommon.h"
 #include "UnitFullScreen.h"
+#include "UnitMeasureBench.h"
 #include "UnitMagnifier.h"
 
 #include <QCloseEvent>
@@ -18,6 +19,7 @@ QString AppDir;
 TfrmMagnifier* frmMagnifier = nullptr;
 TScreenRuler* ScreenRuler = nullptr;
 TfrmFullScreen* frmFullScreen = nullptr;
+TfrmMeasureBench* frmMeasureBench = nullptr;
 
 QString DirectoryOf(const QString& programPath) {
     if (programPath.isEmpty()) return QString();
@@ -267,9 +269,14 @@ void CreateProgramWindows(ScreenServices& screen, const QString& programPath) {
     // The copy commands work during point to point as on the ruler.
     frmFullScreen->addAction(ScreenRuler->menuCopyReading);
     frmFullScreen->addAction(ScreenRuler->menuCopyColour);
+    frmMeasureBench = new TfrmMeasureBench(screen);
+    frmMeasureBench->addAction(ScreenRuler->menuCopyReading);
+    frmMeasureBench->addAction(ScreenRuler->menuCopyColour);
 }
 
 void DestroyProgramWindows() {
+    delete frmMeasureBench;
+    frmMeasureBench = nullptr;
     delete frmFullScreen;
     frmFullScreen = nullptr;
     delete ScreenRuler;

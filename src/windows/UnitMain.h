@@ -23,6 +23,8 @@ class QMenu;
 class QToolButton;
 class TfrmMagnifier;
 class TfrmFullScreen;
+class TfrmMeasureBench;
+class TFrozenScreen;
 
 // The program-wide values: the program's directory (ending in "/") and the three windows.
 extern QString AppDir;
@@ -30,6 +32,7 @@ extern TfrmMagnifier* frmMagnifier;
 class TScreenRuler;
 extern TScreenRuler* ScreenRuler;
 extern TfrmFullScreen* frmFullScreen;
+extern TfrmMeasureBench* frmMeasureBench;
 
 // The program's directory for a program file path, with exactly one separator at its end.
 QString DirectoryOf(const QString& programPath);
@@ -57,6 +60,12 @@ struct TScreenRulerState {
     TRect FReadoutRect;
     std::string FReadoutTemplate;
     int FReadoutValue = 0;
+    // The parts of the line that Point to Point measured last, while its distance is the
+    // readout; none once another reading has replaced it.
+    std::optional<TPoint> FLineParts;
+    // The calibration of the monitor that line was measured on: its centimetres stay true when
+    // the ruler stands on another monitor.
+    ScreenCalibration FLineCalibration;
     TRect FBandRect;
     bool FBandActive = false;
     QImage FBandBitmap;
@@ -91,6 +100,7 @@ struct TScreenRulerState {
     QAction* menuTransparencyNote = nullptr;
     QAction *menuShowMagnifier = nullptr, *menuCopyReading = nullptr, *menuCopyColour = nullptr,
             *menuCalibrate = nullptr;
+    QAction* menuFreezeAndMeasure = nullptr;
     QAction *menuAbout = nullptr, *menuHelp = nullptr, *menuExit = nullptr;
     TColorDialog ColorDialog1;
 
@@ -131,10 +141,13 @@ public:
 
     // Readout.
     void UpdateReadoutTemplates();
+    // The readout's text: in the ruler's calibration, or a kept line's.
     std::string FormatReadout(const std::string& readoutTemplate, int pixels) const;
     void ShowReadout(const std::string& readoutTemplate, int pixels, bool draw);
     // The distance measured from point to point, in the magnifier's label.
     void ShowDistance(int pixels);
+    // A finished Point to Point line becomes the readout ("D=…") and what Ctrl+C copies.
+    void ShowLineResult(int distance, TPoint parts, const ScreenCalibration& measuredIn);
     void DrawHorizontalScale();
     void DrawVerticalScale();
 
@@ -172,6 +185,8 @@ public:
     void menuCopyColourClick();
     // Calibrates centimetres on the ruler's monitor from the dialog's answer, or resets them.
     void menuCalibrateClick();
+    // Freezes the monitor under the pointer for the measuring bench.
+    void menuFreezeAndMeasureClick();
 
     // Closes as the Close button does, when asked from outside (a signal at logout): nobody may
     // be there to answer a message box, so a save that fails is told through `report`.
@@ -210,8 +225,13 @@ private:
     MonitorArea PrimaryMonitor() const;
     void CreateButtons();
     void CreateMenu();
+    // Hides the ruler and freezes the monitor under the pointer in `frozen`, in that monitor's
+    // calibration, with the magnifier beside it.
+    void FreezeMonitorUnderPointer(TFrozenScreen& frozen);
     void RecolourBand();
     void DrawScaleItems();
+    // Draws the readout without making it a new reading.
+    void PaintReadout(const std::string& readoutTemplate, int pixels, bool draw);
     TextExtent MeasureLabel(std::string_view text) const;
 
     std::vector<ScaleItem> scaleItems_;

@@ -8,6 +8,7 @@
 #include "UnitCommon.h"
 #include "UnitFullScreen.h"
 #include "UnitMagnifier.h"
+#include "UnitMeasureBench.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -233,6 +234,7 @@ void TScreenRuler::CreateMenu() {
         {"Copy Reading",          &menuCopyReading,    &R::menuCopyReadingClick,    0, K(Qt::CTRL | Qt::Key_C)},
         {"Copy Color",            &menuCopyColour,     &R::menuCopyColourClick,     0, K(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
         {"Calibrate\u2026",       &menuCalibrate,      &R::menuCalibrateClick},
+        {"Freeze and Measure",    &menuFreezeAndMeasure, &R::menuFreezeAndMeasureClick, 0, K(Qt::Key_F)},
         {},
         {"About",                 &menuAbout,          &R::menuAboutClick},
         {"Help",                  &menuHelp,           &R::menuHelpClick,           0, K(Qt::Key_F1)},
@@ -344,6 +346,13 @@ void TScreenRuler::menuCopyReadingClick() {
         const TPoint parts = frmFullScreen->LineParts();
         reading = PointToPointReading(Templates.UnitTemplate, frmFullScreen->FDistance, parts.X,
                                       parts.Y, FUnit, Calibration, DecimalSeparator);
+    } else if (frmMeasureBench && frmMeasureBench->isVisible()) {
+        reading = frmMeasureBench->ReadingText();
+        // Nothing kept: the clipboard keeps what it held.
+        if (reading.empty()) return;
+    } else if (FLineParts) {
+        reading = PointToPointReading(Templates.UnitTemplate, FReadoutValue, FLineParts->X,
+                                      FLineParts->Y, FUnit, FLineCalibration, DecimalSeparator);
     } else {
         reading = FormatReadout(Templates.UnitTemplate, FReadoutValue);
     }
@@ -389,6 +398,16 @@ void TScreenRuler::menuCalibrateClick() {
 }
 
 void TScreenRuler::btnP2PClick() {
+    FreezeMonitorUnderPointer(*frmFullScreen);
+    ShowDistance(0);
+}
+
+void TScreenRuler::menuFreezeAndMeasureClick() {
+    FreezeMonitorUnderPointer(*frmMeasureBench);
+    frmMeasureBench->MagnifierShown();
+}
+
+void TScreenRuler::FreezeMonitorUnderPointer(TFrozenScreen& frozen) {
     // Neither of the program's windows may stand in the picture of the screen.
     if (frmMagnifier) frmMagnifier->HideAtOnce();
     HideAtOnce();
@@ -401,10 +420,9 @@ void TScreenRuler::btnP2PClick() {
     // The monitor the pointer is on is the one measured on, in its own calibration.
     const MonitorInfo monitor = Screen().MonitorUnder(Screen().CursorPos());
     UseCalibrationOf(monitor);
-    frmFullScreen->Freeze(monitor.geometry);
-    frmFullScreen->Start();
+    frozen.Freeze(monitor.geometry);
+    frozen.Start();
     frmMagnifier->move(monitor.geometry.topLeft());
     QCoreApplication::processEvents();
     frmMagnifier->show();
-    ShowDistance(0);
 }

@@ -14,13 +14,28 @@
 void TScreenRuler::UpdateReadoutTemplates() {
     const ReadoutState state{FUnit, FOrientation, FBandActive, IsEdgeCursor(CursorId())};
     ::UpdateReadoutTemplates(state, Calibration, Templates, FReadoutTemplate, FLabelStep);
+    // A kept line stays a distance in the new unit.
+    if (FLineParts) FReadoutTemplate = Templates.DistanceTemplate;
 }
 
 std::string TScreenRuler::FormatReadout(const std::string& readoutTemplate, int pixels) const {
-    return ::FormatReadout(readoutTemplate, pixels, FUnit, Calibration, DecimalSeparator);
+    return ::FormatReadout(readoutTemplate, pixels, FUnit, FLineParts ? FLineCalibration : Calibration,
+                           DecimalSeparator);
 }
 
 void TScreenRuler::ShowReadout(const std::string& readoutTemplate, int pixels, bool draw) {
+    FLineParts.reset();
+    PaintReadout(readoutTemplate, pixels, draw);
+}
+
+void TScreenRuler::ShowLineResult(int distance, TPoint parts,
+                                  const ScreenCalibration& measuredIn) {
+    FLineParts = parts;
+    FLineCalibration = measuredIn;
+    PaintReadout(Templates.DistanceTemplate, distance, true);
+}
+
+void TScreenRuler::PaintReadout(const std::string& readoutTemplate, int pixels, bool draw) {
     const QString text = QString::fromStdString(FormatReadout(readoutTemplate, pixels));
     if (frmMagnifier && frmMagnifier->isVisible()) frmMagnifier->lblDistance->setText(text);
     if (!draw) return;
@@ -82,7 +97,7 @@ void TScreenRuler::DrawScaleItems() {
         painter.drawText(item.from.x, item.from.y + ascent, QString::fromStdString(item.text));
     }
     painter.end();
-    ShowReadout(FReadoutTemplate, FReadoutValue, true);
+    PaintReadout(FReadoutTemplate, FReadoutValue, true);
 }
 
 void TScreenRuler::DrawHorizontalScale() {

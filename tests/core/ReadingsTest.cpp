@@ -16,14 +16,14 @@ TEST(PointToPointReading, GivesTheDistanceAndBothPartsOfASlantedLine) {
     };
     const Case cases[] = {
         {"%d px", MeasurementUnit::Pixels, ".", 500, 300, 400,
-         "500 px\n\u0394x=300 px, \u0394y=400 px"},
+         "500 px\n\u0394x=300 px, \u0394y=400 px, \u03b8=-53.1\u00b0"},
         {"%d px", MeasurementUnit::Pixels, ".", 60, 60, 0, "60 px"},
         {"%d px", MeasurementUnit::Pixels, ".", 60, 0, -60, "60 px"},
         {"%d px", MeasurementUnit::Pixels, ".", 0, 0, 0, "0 px"},
         {"%s cm", MeasurementUnit::Centimeters, ".", 500, -300, -400,
-         "12.5 cm\n\u0394x=7.5 cm, \u0394y=10.0 cm"},
+         "12.5 cm\n\u0394x=7.5 cm, \u0394y=10.0 cm, \u03b8=126.9\u00b0"},
         {"%s in", MeasurementUnit::Inches, ",", 96, 48, -83,
-         "1,00 in\n\u0394x=0,50 in, \u0394y=0,86 in"},
+         "1,00 in\n\u0394x=0,50 in, \u0394y=0,86 in, \u03b8=60,0\u00b0"},
         {"%s pc", MeasurementUnit::Picas, ".", 16, 0, 16, "1.00 pc"},
         {"%d px", static_cast<MeasurementUnit>(9), ".", 500, 300, 400, ""},
     };

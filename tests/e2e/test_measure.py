@@ -89,11 +89,11 @@ class Measure(harness.RulerTest):
         self.copy("ctrl+c", "3.3 cm")
         self.x.key("p")
 
-        # Point to point, a slanted line: the distance and both of its parts.
+        # Point to point, a slanted line: the distance, both of its parts and its angle.
         self.start_measuring()
         self.x.click(200, 320)
         self.x.move(500, 720)
-        self.copy("ctrl+c", "500 px\n\u0394x=300 px, \u0394y=400 px")
+        self.copy("ctrl+c", "500 px\n\u0394x=300 px, \u0394y=400 px, \u03b8=-53.1\u00b0")
         self.copy("ctrl+shift+c", "#%02X%02X%02X" % BACKGROUND)
         self.x.click(500, 720)
         poll(lambda: self.rect().viewable, "the ruler to come back", details=self.program.details)

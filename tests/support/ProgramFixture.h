@@ -6,6 +6,7 @@
 #include "SyntheticScreen.h"
 #include "UnitFullScreen.h"
 #include "UnitMagnifier.h"
+#include "UnitMeasureBench.h"
 #include "UnitMain.h"
 
 #include <gtest/gtest.h>

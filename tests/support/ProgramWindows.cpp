@@ -3,6 +3,7 @@
 #include "UnitCommon.h"
 #include "UnitFullScreen.h"
 #include "UnitMagnifier.h"
+#include "UnitMeasureBench.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -56,6 +57,9 @@ TfrmMagnifier& ProgramWindows::Magnifier() {
 }
 TfrmFullScreen& ProgramWindows::Overlay() {
     return *frmFullScreen;
+}
+TfrmMeasureBench& ProgramWindows::Bench() {
+    return *frmMeasureBench;
 }
 
 std::string ProgramWindows::Readout() {

@@ -14,6 +14,7 @@
 
 class TfrmMagnifier;
 class TfrmFullScreen;
+class TfrmMeasureBench;
 
 class ProgramWindows {
 public:
@@ -37,6 +38,7 @@ public:
     static TScreenRuler& Ruler();
     static TfrmMagnifier& Magnifier();
     static TfrmFullScreen& Overlay();
+    static TfrmMeasureBench& Bench();
     // The running ruler's state, to read; StateOf reads that of any ruler.
     static const TScreenRulerState& State() { return StateOf(Ruler()); }
     static const TScreenRulerState& StateOf(const TScreenRuler& ruler) { return ruler; }

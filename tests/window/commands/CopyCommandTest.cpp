@@ -77,8 +77,8 @@ TEST_F(CopyCommandTest, CtrlCDuringPointToPointCopiesTheDistanceAndBothPartsOfAS
         const char* copied;
     };
     const Case cases[] = {
-        {{100, 100}, {400, 500}, false, "500 px\n\u0394x=300 px, \u0394y=400 px"},
-        {{400, 500}, {100, 100}, false, "500 px\n\u0394x=300 px, \u0394y=400 px"},
+        {{100, 100}, {400, 500}, false, "500 px\n\u0394x=300 px, \u0394y=400 px, \u03b8=-53.1\u00b0"},
+        {{400, 500}, {100, 100}, false, "500 px\n\u0394x=300 px, \u0394y=400 px, \u03b8=126.9\u00b0"},
         {{100, 100}, {160, 130}, true, "60 px"},
         {{100, 100}, {100, 103}, false, "3 px"},
     };

@@ -32,9 +32,13 @@ TEST_F(PointToPointTest, TheMonitorUnderThePointerIsFrozenAndMeasuredInItsOwnCen
         EXPECT_EQ(MagnifierLabel(), c.distance);
         Overlay().FormMouseUp(400, 500);
 
-        // Back on the ruler, its own monitor's centimetres again.
+        // Back on the ruler: the line as measured on its monitor, and the next reading in the
+        // ruler's own monitor's centimetres again.
         EXPECT_TRUE(Ruler().isVisible());
-        EXPECT_EQ(Readout(), "W=13.2 cm");
+        EXPECT_EQ(Readout(), c.distance);
+        PointAtClient(250, 5);
+        Ruler().FormMouseMove(false, 250, 5);
+        EXPECT_EQ(Readout(), "6.6 cm");
         ProgramFixture::TearDown();
     }
 }

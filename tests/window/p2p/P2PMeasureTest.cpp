@@ -48,8 +48,9 @@ TEST_F(P2PMeasureTest, ADragMeasuresToThePointerOrWithCtrlToItsSnappedPoint) {
         EXPECT_TRUE(overlay.BackBuffer() == FrozenWithLine(c.press, c.end));
         overlay.FormMouseUp(c.pointer.x(), c.pointer.y());
         EXPECT_TRUE(RulerBack());
-        // The distance went to the magnifier only; the ruler's own readout is untouched.
-        EXPECT_EQ(Readout(), rulerReadout);
+        // The ruler comes back showing the line's distance in place of its own reading.
+        EXPECT_EQ(Readout(), "D=" + std::to_string(c.distance) + " px");
+        EXPECT_NE(rulerReadout, "D=" + std::to_string(c.distance) + " px");
     }
 }
 
