@@ -18,7 +18,8 @@ void TfrmFullScreen::CloseRequested() {
 void TfrmFullScreen::EndMeasurement() {
     const bool placed = FStartFixed || FDistance != 0;
     // Measured in the frozen monitor's calibration, which the ruler leaves on coming back.
-    const ScreenCalibration measuredIn = ScreenRuler ? ScreenRuler->Calibration : ScreenCalibration{};
+    const ScreenCalibration measuredIn =
+        ScreenRuler ? ScreenRuler->CurrentReadingFormat().calibration : ScreenCalibration{};
     LeaveMeasurement();
     if (placed && ScreenRuler)
         ScreenRuler->ShowLineResult(FDistance, {FEndX - FStartX, FEndY - FStartY}, measuredIn);

@@ -2,6 +2,7 @@
 // commands and the options file. Its methods are spread over the UnitMain*.cpp files by concern.
 #pragma once
 
+#include "BenchMeasures.h"
 #include "FormWindow.h"
 #include "MonitorCalibration.h"
 #include "ScaleLayout.h"
@@ -146,6 +147,10 @@ public:
     void ShowReadout(const std::string& readoutTemplate, int pixels, bool draw);
     // The distance measured from point to point, in the magnifier's label.
     void ShowDistance(int pixels);
+    // How the ruler writes a reading now (its unit, calibration and decimal separator) and its
+    // readout's font, for the readings on the frozen screens.
+    ReadingFormat CurrentReadingFormat() const;
+    const QFont& CurrentReadoutFont() const { return ReadoutFont; }
     // A finished Point to Point line becomes the readout ("D=…") and what Ctrl+C copies.
     void ShowLineResult(int distance, TPoint parts, const ScreenCalibration& measuredIn);
     void DrawHorizontalScale();

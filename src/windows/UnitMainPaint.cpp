@@ -70,6 +70,10 @@ void TScreenRuler::ShowDistance(int pixels) {
     ShowReadout(Templates.DistanceTemplate, pixels, false);
 }
 
+ReadingFormat TScreenRuler::CurrentReadingFormat() const {
+    return {Templates.UnitTemplate, FUnit, Calibration, DecimalSeparator};
+}
+
 TextExtent TScreenRuler::MeasureLabel(std::string_view text) const {
     const QFontMetrics metrics(RulerFont);
     const QString label = QString::fromUtf8(text.data(), qsizetype(text.size()));

@@ -30,7 +30,7 @@ QPoint ToQPoint(TPoint p) {
 }
 
 QFont LabelFont() {
-    return ScreenRuler ? ScreenRuler->ReadoutFont : QFont();
+    return ScreenRuler ? ScreenRuler->CurrentReadoutFont() : QFont();
 }
 
 } // namespace
@@ -47,8 +47,7 @@ TfrmMeasureBench::TfrmMeasureBench(ScreenServices& screen) : TFrozenScreen(scree
 
 ReadingFormat TfrmMeasureBench::Format() const {
     if (!ScreenRuler) return {"%d px", MeasurementUnit::Pixels, {}, "."};
-    return {ScreenRuler->Templates.UnitTemplate, ScreenRuler->FUnit, ScreenRuler->Calibration,
-            ScreenRuler->DecimalSeparator};
+    return ScreenRuler->CurrentReadingFormat();
 }
 
 std::string TfrmMeasureBench::ReadingText() const {
