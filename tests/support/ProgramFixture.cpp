@@ -7,6 +7,7 @@ void ProgramFixture::Start(std::optional<std::string> options, int screenWidth, 
                            std::vector<MonitorInfo> layout) {
     screen_ = std::make_unique<SyntheticScreen>(screenWidth, screenHeight);
     screen_->Metrics.logicalDpiX = screen_->Metrics.logicalDpiY = PixelsPerInch;
+    screen_->Separator = DecimalSeparator;
     screen_->Layout = std::move(layout);
     ASSERT_TRUE(CreateWindows(*screen_, options)) << "no program directory or options file";
 }

@@ -25,8 +25,9 @@ protected:
     void StartShown(int screenWidth = 1024, int screenHeight = 768);
     void TearDown() override;
 
-    // Logical pixels per inch of the screen for the next Start.
+    // Logical pixels per inch of the screen, and the user's decimal separator, for the next Start.
     double PixelsPerInch = 96;
+    QString DecimalSeparator = QStringLiteral(".");
 
     SyntheticScreen& Desktop() const { return *screen_; }
 

@@ -245,9 +245,9 @@ TEST_F(BenchToolsTest, CtrlCCopiesEveryKeptMeasurementInOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The user's separator, as the desktop gives it at start.
+        DecimalSeparator = c.separator;
         OpenBench({200, 200}, c.options);
-        // The user's separator, as the desktop gave it at start.
-        Ruler().DecimalSeparator = c.separator.toStdString();
         c.act();
         EXPECT_EQ(Copied(), c.copied);
         DestroyProgramWindows();
