@@ -144,8 +144,8 @@ class DesktopScenarios(harness.RulerTest):
         # it, and the key that closes it.
         dialogs = [("About", "About", "Return"), ("Calibrate", "Calibrate", "Escape"),
                    ("Color", "Customize Color", "Escape")]
-        # A body colour that no dialog draws (their fields are white, the colour dialog's
-        # spectrum is at one brightness that this colour does not have).
+        # A body colour of the ruler's own, where the dialogs' fields are white; the colour
+        # dialog shows it too, in a few pixels of its samples and brightness strip.
         body = (0xC3, 0xB2, 0xA1)
         self.start_at(Color="$00%02X%02X%02X" % body[::-1])
         poll(lambda: self.on_top() or not self.x.supports("_NET_WM_STATE_ABOVE"),
@@ -154,10 +154,11 @@ class DesktopScenarios(harness.RulerTest):
 
         def covered(image):
             # The dialog covers the ruler's middle (its client, or its frame where the window
-            # manager adds a title bar): none of the ruler's body shows there.
-            patch = {image(centre[0] + dx, centre[1] + dy)
-                     for dx in range(-30, 31, 3) for dy in range(-8, 9, 2)}
-            return [] if body not in patch else [f"ruler's middle shows {patch}"]
+            # manager adds a title bar): the ruler's body shows in hardly any point there.
+            patch = [image(centre[0] + dx, centre[1] + dy)
+                     for dx in range(-30, 31, 3) for dy in range(-8, 9, 2)]
+            shown = patch.count(body)
+            return [] if shown < len(patch) // 4 else [f"ruler's body in {shown} of {len(patch)}"]
         for title, item, close in dialogs:
             with self.subTest(dialog=title):
                 self.open_menu_item(harness.MENU_DOWNS[item])
