@@ -106,9 +106,9 @@ void ReportUnattended(const QString& message) {
         QStringLiteral("org.freedesktop.Notifications"),
         QStringLiteral("/org/freedesktop/Notifications"),
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
-    notify.setArguments({QStringLiteral("Tessery Screen Ruler"), 0u,
-                         QStringLiteral("dialog-error"), QStringLiteral("Tessery Screen Ruler"),
-                         message, QStringList(), QVariantMap(), -1});
+    notify.setArguments({QStringLiteral("Tessery Screen Ruler"), 0u, QStringLiteral("dialog-error"),
+                         QStringLiteral("Tessery Screen Ruler"), message, QStringList(),
+                         QVariantMap(), -1});
     // A moment at most: the session may be ending, and its notifications with it.
     bus.call(notify, QDBus::Block, 1000);
 }

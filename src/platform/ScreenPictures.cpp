@@ -13,6 +13,15 @@ bool PlausibleMonitorArea(const QRect& area) {
            within(area.top(), area.top(), area.bottom());
 }
 
+QRect ReportedMonitorArea(QPoint place, QSize size) {
+    const auto within = [](int value, int low, int high) { return value >= low && value <= high; };
+    if (!within(place.x(), -MaxMonitorPlace, MaxMonitorPlace) ||
+        !within(place.y(), -MaxMonitorPlace, MaxMonitorPlace) ||
+        !within(size.width(), 1, MaxMonitorSide) || !within(size.height(), 1, MaxMonitorSide))
+        return {};
+    return QRect(place, size);
+}
+
 void CopyFromPictures(const std::vector<MonitorPicture>& monitors, const QRect& area,
                       QImage& target, const QPoint& at) {
     const QRect targetRect(at, area.size());

@@ -22,6 +22,9 @@ inline constexpr int MaxMonitorSide = 1 << 16;
 
 // Whether `area` can be a monitor's: not empty, its place and size within the bounds above.
 bool PlausibleMonitorArea(const QRect& area);
+// A monitor's area from the place and size a compositor or portal reported, or an empty
+// rectangle when no monitor can have them; nothing is added up before that is known.
+QRect ReportedMonitorArea(QPoint place, QSize size);
 
 // The picture pixel that shows the X pixel `x` of a monitor `areaSide` pixels long whose picture
 // is `pictureSide` pixels long: the first of the block of picture pixels that the X pixel covers.

@@ -81,8 +81,8 @@ bool KeepRepairCopy(const std::string& target, std::string_view bytes) {
     // Written beside and renamed: a copy is either whole or not there. Saves of one file keep
     // their copies one after the other, under the file's lock, so one name does for all.
     const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
-                          0600);
+    const int fd =
+        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return false;
     const bool written =
         WriteAll(fd, Header(target, bytes)) && WriteAll(fd, bytes) && ::fsync(fd) == 0;

@@ -63,8 +63,8 @@ TEST(ShmFrame, AFrameIsReadOnlyWithinItsBytes) {
 TEST(ShmFrame, ASoundFrameReadsPixelForPixelUprightAndOpaque) {
     for (const bool redFirst : {false, true})
         for (const bool yInvert : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << "red first " << redFirst << ", y inverted "
-                                              << yInvert);
+            SCOPED_TRACE(::testing::Message()
+                         << "red first " << redFirst << ", y inverted " << yInvert);
             const ShmOffer offer{redFirst ? uint32_t(WL_SHM_FORMAT_XBGR8888)
                                           : uint32_t(WL_SHM_FORMAT_XRGB8888),
                                  5, 3, 28};

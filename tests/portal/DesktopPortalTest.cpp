@@ -157,18 +157,18 @@ TEST_F(DesktopPortalTest, AReplyRemovesNothingButThePortalsNewPicture) {
         {"a new picture outside the places portals write", {}, outside, true, false},
         {"a new picture in the pictures folder", {}, pictures, true, true},
     };
-    if (haveDevice) cases.push_back({"a device", named(device), {}, false, false});
+    if (haveDevice)
+        cases.push_back({"a device", named(device), {}, false, false});
     else
         std::fprintf(stderr, "not root: the device case needs a device node of its own\n");
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString into = c.folder.isEmpty() ? folder_.path() : c.folder;
-        desktop->Configure({{"screenshot_file", file_},
-                            {"screenshot_uri", c.uri},
-                            {"screenshot_folder", into}});
-        const QStringList before = QDir(into).entryList(QDir::AllEntries | QDir::System |
-                                                        QDir::NoDotAndDotDot);
+        desktop->Configure(
+            {{"screenshot_file", file_}, {"screenshot_uri", c.uri}, {"screenshot_folder", into}});
+        const QStringList before =
+            QDir(into).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
         // The temporary folder is elsewhere for the while: "outside" is outside every place.
         const QByteArray tmpdir = qgetenv("TMPDIR");
         qputenv("TMPDIR", dir.filePath(QStringLiteral("tmp")).toUtf8());
@@ -179,8 +179,8 @@ TEST_F(DesktopPortalTest, AReplyRemovesNothingButThePortalsNewPicture) {
         tmpdir.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmpdir);
 
         EXPECT_EQ(read, c.picture);
-        const QStringList after = QDir(into).entryList(QDir::AllEntries | QDir::System |
-                                                       QDir::NoDotAndDotDot);
+        const QStringList after =
+            QDir(into).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
         if (c.uri.isEmpty()) {
             EXPECT_EQ(after.size(), before.size() + (c.removed ? 0 : 1));
         } else {

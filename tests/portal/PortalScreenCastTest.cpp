@@ -267,8 +267,8 @@ TEST_F(PortalScreenCastTest, AStreamNoMonitorCanHaveShowsNowhere) {
                                    {"position", QJsonArray{sound.x(), sound.y()}},
                                    {"size", QJsonArray{sound.width(), sound.height()}}}};
     const int places[][4] = {
-        {Min, Min, 100, 100}, {Max - 50, Max - 50, 100, 100}, {0, 0, Max, Max},
-        {0, 0, 70000, 100},   {-2000000, 0, 0, 0},
+        {Min, Min, 100, 100}, {Max - 50, Max - 50, 100, 100}, {0, 0, Max, Max}, {0, 0, 70000, 100},
+        {-2000000, 0, 0, 0},
     };
     // A source of its own for each, as a portal gives a node for each monitor.
     std::vector<std::unique_ptr<TestVideoSource>> hostile;

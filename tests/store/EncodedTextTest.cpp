@@ -18,7 +18,8 @@ struct EncodedCase {
 
 std::string EveryByte() {
     std::string text;
-    for (int b = 0; b < 256; ++b) text += char(b);
+    for (int b = 0; b < 256; ++b)
+        text += char(b);
     return text;
 }
 
@@ -59,12 +60,8 @@ TEST(EncodedText, AnyTextComesBackThroughTheFile) {
 
 TEST(EncodedText, OlderPlainValuesAndDamagedEscapesReadAsTheyStand) {
     const std::pair<const char*, const char*> cases[] = {
-        {"plain-token", "plain-token"},
-        {"%41", "%41"},
-        {"%:%41%42", "AB"},
-        {"%:%zz%4", "%zz%4"},
-        {"%:%", "%"},
-        {"%:", ""},
+        {"plain-token", "plain-token"}, {"%41", "%41"}, {"%:%41%42", "AB"},
+        {"%:%zz%4", "%zz%4"},           {"%:%", "%"},   {"%:", ""},
     };
     for (const auto& [stored, text] : cases) {
         SCOPED_TRACE(stored);

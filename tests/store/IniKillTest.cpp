@@ -67,8 +67,9 @@ TEST(IniKill, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewText) {
                     ::_exit(2);
                 for (int round = 0;; ++round) {
                     IniFile ini(path);
-                    ini.WriteString("Options", "Padding", round % 2 ? std::string(kLonger, 'a')
-                                                                     : std::string(kShorter, 'b'));
+                    ini.WriteString("Options", "Padding",
+                                    round % 2 ? std::string(kLonger, 'a')
+                                              : std::string(kShorter, 'b'));
                     ini.UpdateFile();
                 }
             }

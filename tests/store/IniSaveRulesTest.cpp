@@ -150,8 +150,8 @@ TEST(IniSaveRules, TheNextOpeningFinishesAnInPlaceWriteFromItsCopy) {
     const std::string state = dir.File("state");
     const ScopedEnv stateHome("XDG_STATE_HOME", state);
     const std::string path = dir.File("Options.ini");
-    const std::string mixed = std::string(kNew).substr(0, 12) + std::string(kOld).substr(12) +
-                              std::string(4, '\0');
+    const std::string mixed =
+        std::string(kNew).substr(0, 12) + std::string(kOld).substr(12) + std::string(4, '\0');
     struct Case {
         const char* what;
         bool damaged;
@@ -169,8 +169,8 @@ TEST(IniSaveRules, TheNextOpeningFinishesAnInPlaceWriteFromItsCopy) {
         ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
         ASSERT_TRUE(KeepRepairCopy(path, kNew));
         if (c.damaged) {
-            const std::string copy = std::filesystem::directory_iterator(
-                                         state + "/tessery-ruler")->path().string();
+            const std::string copy =
+                std::filesystem::directory_iterator(state + "/tessery-ruler")->path().string();
             std::string bytes = ReadBytes(copy);
             bytes.back() ^= 1;
             WriteBytes(copy, bytes);

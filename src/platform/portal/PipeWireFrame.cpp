@@ -61,19 +61,18 @@ bool LocateFrame(int width, int height, const spa_buffer& buffer, HeldFrame& fra
     if (d.chunk->size == 0 || (d.chunk->flags & SPA_CHUNK_FLAG_CORRUPTED)) return false;
 
     QRect picture(0, 0, width, height);
-    if (auto* crop = static_cast<spa_meta_region*>(spa_buffer_find_meta_data(
-            spaBuffer, SPA_META_VideoCrop, sizeof(spa_meta_region)))) {
+    if (auto* crop = static_cast<spa_meta_region*>(
+            spa_buffer_find_meta_data(spaBuffer, SPA_META_VideoCrop, sizeof(spa_meta_region)))) {
         const spa_region& r = crop->region;
         const long long w = r.size.width, h = r.size.height;
-        if (w > 0 && h > 0 && r.position.x >= 0 && r.position.y >= 0 &&
-            r.position.x + w <= width && r.position.y + h <= height)
+        if (w > 0 && h > 0 && r.position.x >= 0 && r.position.y >= 0 && r.position.x + w <= width &&
+            r.position.y + h <= height)
             picture = QRect(r.position.x, r.position.y, int(w), int(h));
     }
     const long long stride = d.chunk->stride ? d.chunk->stride : 4LL * width;
     // Rows of whole pixels, each holding a row of the frame.
     if (stride < 4LL * width || stride % 4 != 0 || stride > INT_MAX) return false;
-    const long long first =
-        (long long)d.chunk->offset + picture.y() * stride + picture.x() * 4LL;
+    const long long first = (long long)d.chunk->offset + picture.y() * stride + picture.x() * 4LL;
     const long long end = first + (picture.height() - 1) * stride + picture.width() * 4LL;
     if (end > (long long)d.maxsize || first % 4 != 0) return false;
     frame.pixels = static_cast<const uchar*>(d.data) + first;

@@ -31,12 +31,10 @@ std::optional<QRect> StreamArea(const QVariantMap& properties) {
     const std::optional<QPoint> size = IntPair(properties.value(QStringLiteral("size")));
     // Without a size, the frames' own size stands at the position.
     const bool sized = size && size->x() > 0 && size->y() > 0;
-    // Checked before any sum is made of them.
-    const auto within = [](int value, int bound) { return value >= -bound && value <= bound; };
-    if (!within(position.x(), MaxMonitorPlace) || !within(position.y(), MaxMonitorPlace) ||
-        (sized && (size->x() > MaxMonitorSide || size->y() > MaxMonitorSide)))
-        return std::nullopt;
-    return QRect(position, sized ? QSize(size->x(), size->y()) : QSize());
+    const QRect area =
+        ReportedMonitorArea(position, sized ? QSize(size->x(), size->y()) : QSize(1, 1));
+    if (area.isEmpty()) return std::nullopt;
+    return sized ? area : QRect(position, QSize());
 }
 
 } // namespace

@@ -50,7 +50,8 @@ bool Inside(const QString& folder, const QString& canonicalDir) {
 // Where portals write the screenshots they hand over: the pictures folder (GNOME's and KDE's),
 // the home folder when there is none, a temporary folder, or the document portal's runtime folder.
 bool WherePortalsWrite(const QString& canonicalDir) {
-    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::PicturesLocation))
+    for (const QString& folder :
+         QStandardPaths::standardLocations(QStandardPaths::PicturesLocation))
         if (Inside(folder, canonicalDir)) return true;
     for (const auto location : {QStandardPaths::TempLocation, QStandardPaths::RuntimeLocation}) {
         const QString folder = QStandardPaths::writableLocation(location);
@@ -75,7 +76,7 @@ bool BornAfter(int fd, const timespec& askedAt) {
 } // namespace
 
 timespec ScreenshotAskedAt() {
-    timespec now {};
+    timespec now{};
     // The coarse clock is the one that file times come from: a file made after this reads no
     // earlier, whatever the fine clock says.
     ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
@@ -88,8 +89,8 @@ QImage TakeScreenshotFile(const QString& path, const timespec& askedAt) {
     struct stat named {};
     // Decided on the name itself, before opening: opening a device can already do something.
     if (::lstat(name.constData(), &named) != 0 || !S_ISREG(named.st_mode)) return {};
-    const OpenFile file(::open(name.constData(),
-                               O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    const OpenFile file(
+        ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
     struct stat opened {};
     if (file.Get() < 0 || ::fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
         opened.st_dev != named.st_dev || opened.st_ino != named.st_ino ||

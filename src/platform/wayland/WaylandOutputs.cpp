@@ -1,5 +1,6 @@
 #include "WaylandOutputs.h"
 
+#include "ScreenPictures.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 
 #include <QtGlobal>
@@ -14,6 +15,9 @@ struct Output {
     wl_output* output = nullptr;
     zxdg_output_v1* xdgOutput = nullptr;
     WaylandOutput described;
+    // As the compositor said; the logical area is made of them once they are known sound.
+    QPoint place;
+    QSize size;
 };
 
 struct Session {
@@ -48,10 +52,14 @@ const wl_output_listener OutputListener{Geometry, Mode,       OutputDone,
                                         Scale,    OutputName, OutputDescription};
 
 void LogicalPosition(void* data, zxdg_output_v1*, int32_t x, int32_t y) {
-    static_cast<Output*>(data)->described.logicalArea.moveTopLeft({x, y});
+    auto* output = static_cast<Output*>(data);
+    output->place = {x, y};
+    output->described.logicalArea = ReportedMonitorArea(output->place, output->size);
 }
 void LogicalSize(void* data, zxdg_output_v1*, int32_t width, int32_t height) {
-    static_cast<Output*>(data)->described.logicalArea.setSize({width, height});
+    auto* output = static_cast<Output*>(data);
+    output->size = {width, height};
+    output->described.logicalArea = ReportedMonitorArea(output->place, output->size);
 }
 void XdgDone(void*, zxdg_output_v1*) {}
 void XdgName(void* data, zxdg_output_v1*, const char* name) {

@@ -60,7 +60,8 @@ bool ReadShmFrame(const uchar* data, std::size_t size, const ShmOffer& offer, bo
                 to[x] = 0xFF000000u | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
             }
         else
-            for (int x = 0; x < width; ++x) to[x] = 0xFF000000u | from[x];
+            for (int x = 0; x < width; ++x)
+                to[x] = 0xFF000000u | from[x];
     }
     return true;
 }

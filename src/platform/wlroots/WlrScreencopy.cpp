@@ -85,6 +85,9 @@ struct WlrScreencopy::Output {
     uint32_t name = 0;
     wl_output* output = nullptr;
     zxdg_output_v1* xdgOutput = nullptr;
+    // Where the compositor puts the output, as it said, and the area made of that.
+    QPoint place;
+    QSize size;
     QRect area;
     // How the compositor turns the output's pixels to show them (wl_output's transform): a
     // frame comes as the output has it, and is turned to the monitor's own upright picture.
@@ -150,10 +153,14 @@ struct WlrListeners {
     static void OutputDescription(void*, wl_output*, const char*) {}
 
     static void LogicalPosition(void* data, zxdg_output_v1*, int32_t x, int32_t y) {
-        static_cast<WlrScreencopy::Output*>(data)->area.moveTopLeft({x, y});
+        auto* output = static_cast<WlrScreencopy::Output*>(data);
+        output->place = {x, y};
+        output->area = ReportedMonitorArea(output->place, output->size);
     }
     static void LogicalSize(void* data, zxdg_output_v1*, int32_t w, int32_t h) {
-        static_cast<WlrScreencopy::Output*>(data)->area.setSize({w, h});
+        auto* output = static_cast<WlrScreencopy::Output*>(data);
+        output->size = {w, h};
+        output->area = ReportedMonitorArea(output->place, output->size);
     }
     static void XdgDone(void*, zxdg_output_v1*) {}
     static void XdgName(void*, zxdg_output_v1*, const char*) {}

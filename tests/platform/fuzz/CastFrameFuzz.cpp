@@ -67,9 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     spa_meta metas[2];
     uint32_t metaCount = 0;
     if (shape & 16)
-        metas[metaCount++] = {SPA_META_Header, (shape & 32) ? 4u : uint32_t(sizeof header), &header};
+        metas[metaCount++] = {SPA_META_Header, (shape & 32) ? 4u : uint32_t(sizeof header),
+                              &header};
     if (shape & 64)
-        metas[metaCount++] = {SPA_META_VideoCrop, (shape & 128) ? 8u : uint32_t(sizeof crop), &crop};
+        metas[metaCount++] = {SPA_META_VideoCrop, (shape & 128) ? 8u : uint32_t(sizeof crop),
+                              &crop};
     spa_buffer buffer{};
     buffer.n_metas = metaCount;
     buffer.metas = metas;
@@ -81,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Every pixel of the frame lies in the memory: ASan stops a read beyond it.
     unsigned sum = 0;
     for (int y = 0; y < frame.height; ++y)
-        for (int x = 0; x < frame.width * 4; ++x) sum += frame.pixels[size_t(y) * frame.stride + x];
+        for (int x = 0; x < frame.width * 4; ++x)
+            sum += frame.pixels[size_t(y) * frame.stride + x];
     return int(sum & 0);
 }

@@ -39,9 +39,8 @@ void ReadAll(const QVariantMap& results) {
     (void)ReadCastOffer(results);
 }
 
-const char* const Fields[] = {"uri",     "session_handle",       "restore_token",
-                              "streams", "version",              "AvailableSourceTypes",
-                              "AvailableCursorModes"};
+const char* const Fields[] = {"uri",     "session_handle",       "restore_token",       "streams",
+                              "version", "AvailableSourceTypes", "AvailableCursorModes"};
 
 class Portal final : public QDBusVirtualObject {
 public:
@@ -54,7 +53,8 @@ public:
                     ReadAll(qdbus_cast<QVariantMap>(value));
             }
             QVariantMap each;
-            for (const char* field : Fields) each.insert(QLatin1String(field), argument);
+            for (const char* field : Fields)
+                each.insert(QLatin1String(field), argument);
             ReadAll(each);
         }
         ++handled;
@@ -64,7 +64,8 @@ public:
 };
 
 void Align(std::string& out, size_t to) {
-    while (out.size() % to) out += '\0';
+    while (out.size() % to)
+        out += '\0';
 }
 void Uint32(std::string& out, uint32_t value) {
     Align(out, 4);
@@ -128,8 +129,8 @@ Peer& Connected() {
             connection.registerVirtualObject(QStringLiteral("/f"), &p->portal);
             p->ready = true;
         });
-        p->client = dbus_connection_open_private(p->server->address().toUtf8().constData(),
-                                                 nullptr);
+        p->client =
+            dbus_connection_open_private(p->server->address().toUtf8().constData(), nullptr);
         if (!p->client) std::abort();
         QElapsedTimer clock;
         clock.start();

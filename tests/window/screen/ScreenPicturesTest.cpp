@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <tuple>
 
 namespace {
 
@@ -123,11 +124,12 @@ TEST(ScreenPicturesCopy, APictureOfAnotherFormatOrNoneIsLeftOut) {
 // and no arithmetic on them overflows.
 TEST(ScreenPicturesCopy, AnAreaNoMonitorCanHaveIsLeftOut) {
     constexpr int Min = std::numeric_limits<int>::min(), Max = std::numeric_limits<int>::max();
+    // From corners: a place and a size so far out would overflow in QRect itself.
     const QRect areas[] = {
-        {Min, Min, 100, 100},
-        {Max - 50, Max - 50, 100, 100},
-        {-(MaxMonitorPlace + 1), 0, 100, 100},
-        {0, 0, MaxMonitorSide + 1, 100},
+        {QPoint(Min, Min), QPoint(Min + 99, Min + 99)},
+        {QPoint(Max - 50, Max - 50), QPoint(Max, Max)},
+        {QPoint(-(MaxMonitorPlace + 1), 0), QPoint(-MaxMonitorPlace + 98, 99)},
+        {QPoint(0, 0), QPoint(MaxMonitorSide, 99)},
         {QPoint(Min, Min), QPoint(Max, Max)},
     };
     for (const QRect& area : areas) {
@@ -142,6 +144,26 @@ TEST(ScreenPicturesCopy, AnAreaNoMonitorCanHaveIsLeftOut) {
         EXPECT_EQ(target.pixel(299, 299), Untouched);
     }
     EXPECT_TRUE(PlausibleMonitorArea({-MaxMonitorPlace, MaxMonitorPlace, 1, MaxMonitorSide}));
+}
+
+// What a compositor or portal reports becomes an area only when a monitor can have it.
+TEST(ScreenPicturesCopy, AReportedPlaceAndSizeMakeAnAreaOnlyWhenAMonitorCanHaveThem) {
+    constexpr int Min = std::numeric_limits<int>::min(), Max = std::numeric_limits<int>::max();
+    const std::tuple<QPoint, QSize, QRect> cases[] = {
+        {{-1920, 56}, {1280, 1024}, {-1920, 56, 1280, 1024}},
+        {{Min, Min}, {100, 100}, {}},
+        {{Max - 50, 0}, {100, 100}, {}},
+        {{0, 0}, {Max, Max}, {}},
+        {{0, 0}, {0, 100}, {}},
+        {{0, 0}, {-5, 100}, {}},
+        {{MaxMonitorPlace, -MaxMonitorPlace}, {MaxMonitorSide, 1},
+         {MaxMonitorPlace, -MaxMonitorPlace, MaxMonitorSide, 1}},
+    };
+    for (const auto& [place, size, area] : cases) {
+        SCOPED_TRACE(::testing::Message() << place.x() << "," << place.y() << " " << size.width()
+                                          << "x" << size.height());
+        EXPECT_EQ(ReportedMonitorArea(place, size), area);
+    }
 }
 
 } // namespace
