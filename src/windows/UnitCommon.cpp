@@ -58,15 +58,20 @@ QString HelpFileToOpen(const QString& appDir) {
     return viewer ? chm : guide;
 }
 
+namespace {
+
+// Where xdg-open finds a browser: a desktop entry for HTML, $BROWSER, Debian's alternative.
+bool BrowserAvailable() {
+    return DesktopHasApplicationFor(
+               {QStringLiteral("text/html"), QStringLiteral("application/xhtml+xml")}) ||
+           !qEnvironmentVariableIsEmpty("BROWSER") ||
+           !QStandardPaths::findExecutable(QStringLiteral("x-www-browser")).isEmpty();
+}
+
+} // namespace
+
 bool OpenHelpFile(const QString& file) {
-    const bool html = file.endsWith(QStringLiteral(".html"));
-    // Where xdg-open finds a browser: a desktop entry for HTML, $BROWSER, Debian's alternative.
-    const bool browser =
-        DesktopHasApplicationFor(
-            {QStringLiteral("text/html"), QStringLiteral("application/xhtml+xml")}) ||
-        !qEnvironmentVariableIsEmpty("BROWSER") ||
-        !QStandardPaths::findExecutable(QStringLiteral("x-www-browser")).isEmpty();
-    return (!html || browser) && ShellOpen(file);
+    return (!file.endsWith(QStringLiteral(".html")) || BrowserAvailable()) && ShellOpen(file);
 }
 
 QString GetFileVersionText(const QString& path) {
