@@ -409,6 +409,9 @@ void TScreenRuler::menuFreezeAndMeasureClick() {
 
 void TScreenRuler::FreezeMonitorUnderPointer(TFrozenScreen& frozen) {
     // Neither of the program's windows may stand in the picture of the screen.
+    if (frmMagnifier && frmMagnifier->isVisible())
+        Screen().Reader().Leaving(ToQRect(frmMagnifier->BoundsRect()));
+    Screen().Reader().Leaving(ToQRect(BoundsRect()));
     if (frmMagnifier) frmMagnifier->HideAtOnce();
     HideAtOnce();
     Screen().Placement().WaitUntilUnmapped(*this);

@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -14,9 +15,12 @@ namespace {
 const QString ScreenshotInterface = QStringLiteral("org.freedesktop.portal.Screenshot");
 // The desktop may ask the user first, the once; after that its answer comes at once.
 constexpr int ScreenshotTimeoutMs = 60000;
-// The compositor sends a frame soon after a change on its monitor (a window leaving it); none in
-// this time, and the screenshot is asked for instead.
-constexpr int FreshFrameMs = 200;
+// The compositor sends a frame soon after a change on its monitor (a window leaving it), within
+// a frame or two on a machine with a graphics card, and well within this time on a busy one
+// that draws in software; none in this time, and the screenshot is asked for instead.
+constexpr int FreshFrameMs = 1000;
+// Screenshots taken for one freeze while the last still showed one of the program's windows.
+constexpr int ScreenshotTries = 4;
 
 } // namespace
 
@@ -37,21 +41,79 @@ bool DesktopPortal::Refresh() {
         failed_ = false;
         return true;
     }
+    leaving_.clear();
     return TakeScreenshot();
 }
 
+void DesktopPortal::Leaving(const QRect& area) {
+    if (!cast_ || cast_->CurrentState() != PortalScreenCast::State::Running || area.isEmpty())
+        return;
+    // Pixels no frame shows stay clear, in this picture and in the ones compared with it.
+    QImage shown(area.size(), QImage::Format_RGB32);
+    shown.fill(0);
+    cast_->Copy(area, shown, {0, 0});
+    leaving_.push_back({area, shown});
+}
+
 QImage DesktopPortal::Grab(const QRect& area, QRgb background) {
-    if (const auto since = std::exchange(castFreezeSince_, std::nullopt)) {
-        cast_->KeepActive(false);
-        if (cast_->WaitForFrames(area, *since, FreshFrameMs)) {
-            QImage picture(area.size(), QImage::Format_RGB32);
-            picture.fill(background);
-            cast_->Copy(area, picture, {0, 0});
-            return picture;
+    if (castFreezeSince_) {
+        const std::vector<LeftArea> leaving = std::exchange(leaving_, {});
+        const QImage picture = FreshCastPicture(area, background, leaving);
+        if (!picture.isNull()) return picture;
+        // The desktop's screenshot may be as late as the cast: taken again while it shows a
+        // window where it stood.
+        for (int tries = 0; tries < ScreenshotTries && TakeScreenshot(); ++tries) {
+            const auto stillShown = [&](const LeftArea& left) {
+                return StillShown(left, area, [this](const QRect& r, QImage& image) {
+                    CopyFromPictures(pictures_, r, image, {0, 0});
+                });
+            };
+            if (std::none_of(leaving.begin(), leaving.end(), stillShown)) break;
         }
-        TakeScreenshot();
     }
     return ScreenReader::Grab(area, background);
+}
+
+bool DesktopPortal::StillShown(const LeftArea& left, const QRect& area,
+                               const std::function<void(const QRect&, QImage&)>& read) {
+    if (!left.area.intersects(area)) return false;
+    QImage now(left.area.size(), QImage::Format_RGB32);
+    now.fill(0);
+    read(left.area, now);
+    // The window's picture, a little changed at most (a button lit or not): the pictures are
+    // the same in at least half of their pixels, which the desktop under the window seldom is.
+    qsizetype same = 0;
+    for (int y = 0; y < now.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(now.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(left.shown.constScanLine(y));
+        for (int x = 0; x < now.width(); ++x)
+            same += a[x] == b[x];
+    }
+    return same * 2 >= qsizetype(now.width()) * now.height();
+}
+
+QImage DesktopPortal::FreshCastPicture(const QRect& area, QRgb background,
+                                       const std::vector<LeftArea>& leaving) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point after = *std::exchange(castFreezeSince_, std::nullopt);
+    cast_->KeepActive(false);
+    const Clock::time_point deadline = after + std::chrono::milliseconds(FreshFrameMs);
+    const auto stillShown = [&](const LeftArea& left) {
+        return StillShown(left, area, [this](const QRect& r, QImage& image) {
+            cast_->Copy(r, image, {0, 0});
+        });
+    };
+    for (;;) {
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (wait.count() <= 0 || !cast_->WaitForFrames(area, after, int(wait.count()))) return {};
+        // Frames are read only while waiting: the next one arrives after this moment.
+        after = Clock::now();
+        if (std::none_of(leaving.begin(), leaving.end(), stillShown)) break;
+    }
+    QImage picture(area.size(), QImage::Format_RGB32);
+    picture.fill(background);
+    cast_->Copy(area, picture, {0, 0});
+    return picture;
 }
 
 void DesktopPortal::ExpectGrab(const QRect& area) {
