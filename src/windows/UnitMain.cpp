@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QToolButton>
+#include <utility>
 
 QString AppDir;
 TfrmMagnifier* frmMagnifier = nullptr;
@@ -49,7 +50,11 @@ TScreenRuler::TScreenRuler(ScreenServices& screen, const QString& programPath)
     CreateMenu();
     FormCreate();
     Screen().MonitorsChanged = [this] { MonitorsChanged(); };
-    Screen().Reader().AskingUserChanged = [this] { DesktopQuestionChanged(); };
+    // Heard of while a read is under way (the magnifier's first read asks the desktop): the
+    // handler that reads finishes first.
+    Screen().Reader().AskingUserChanged = [this] {
+        QMetaObject::invokeMethod(this, [this] { DesktopQuestionChanged(); }, Qt::QueuedConnection);
+    };
 }
 
 TScreenRuler::~TScreenRuler() {
@@ -156,9 +161,23 @@ MonitorArea TScreenRuler::PrimaryMonitor() const {
 }
 
 void TScreenRuler::DesktopQuestionChanged() {
-    // The desktop asks in a window of its own (which monitors to share): an always-on-top ruler
-    // would stand over it, so it steps down until the user has answered.
-    if (menuAlwaysontop->isChecked()) SetStayOnTop(this, !Screen().Reader().AskingUser());
+    // The desktop asks in a window of its own (which monitors to share), which the ruler and
+    // the magnifier could cover wherever they stand, on top or not (a desktop may put a window
+    // that does not take the focus under the one that has it): they step aside until the user
+    // has answered, and come back as they were.
+    const bool asking = Screen().Reader().AskingUser();
+    if (asking == steppedAside_) return;
+    if (asking) {
+        if (!isVisible() || isMinimized()) return;
+        steppedAside_ = true;
+        magnifierSteppedAside_ = frmMagnifier && frmMagnifier->isVisible();
+        if (magnifierSteppedAside_) frmMagnifier->hide();
+        hide();
+        return;
+    }
+    steppedAside_ = false;
+    show();
+    if (std::exchange(magnifierSteppedAside_, false) && frmMagnifier) frmMagnifier->show();
 }
 
 void TScreenRuler::MonitorsChanged() {

@@ -242,6 +242,10 @@ private:
     std::vector<ScaleItem> scaleItems_;
     TextMeasure labelMeasure_;
     bool closed_ = false;
+    // Hidden while the desktop asks the user whether the screen may be read, and whether the
+    // magnifier was up then.
+    bool steppedAside_ = false;
+    bool magnifierSteppedAside_ = false;
     // Reads this ruler's fields: it goes before the ruler becomes a plain widget, whose
     // destruction still sends the buttons events.
     QObject* buttonMoveFilter_ = nullptr;
