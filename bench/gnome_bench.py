@@ -87,7 +87,12 @@ def click_to_overlay(session, watcher, window, runs):
         if not overlay:
             raise RuntimeError("no full-screen overlay after the click")
         times.append(mapped_at - begin)
-        session.key("Escape")
+        # A line measured ends the overlay.
+        session.move(300, 800)
+        session.press()
+        for x in range(350, 650, 50):
+            session.move(x, 800)
+        session.release()
         poll(lambda: not watcher.find_sized(*SIZE), "the overlay to go", timeout=20)
         poll(lambda: viewable(session, window), "the ruler back", timeout=20)
         time.sleep(1.0)
