@@ -410,8 +410,8 @@ void TScreenRuler::menuFreezeAndMeasureClick() {
 void TScreenRuler::FreezeMonitorUnderPointer(TFrozenScreen& frozen) {
     // Neither of the program's windows may stand in the picture of the screen.
     if (frmMagnifier && frmMagnifier->isVisible())
-        Screen().Reader().Leaving(ToQRect(frmMagnifier->BoundsRect()));
-    Screen().Reader().Leaving(ToQRect(BoundsRect()));
+        Screen().Reader().Leaving(ToQRect(frmMagnifier->BoundsRect()), frmMagnifier->BackBuffer());
+    Screen().Reader().Leaving(ToQRect(BoundsRect()), BackBuffer());
     if (frmMagnifier) frmMagnifier->HideAtOnce();
     HideAtOnce();
     Screen().Placement().WaitUntilUnmapped(*this);

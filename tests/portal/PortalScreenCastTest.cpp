@@ -414,7 +414,7 @@ protected:
 };
 
 TEST_F(CastFreezeTest, AFreezeReadsTheCastsFirstFrameWithoutTheRulerAndAsksForNoScreenshot) {
-    portal.Leaving(ruler);
+    portal.Leaving(ruler, {});
     // What the monitor shows once the ruler has left it.
     sources[0]->Show(Picture(5, PictureSize(Monitors[0])));
     ASSERT_TRUE(portal.Refresh());
@@ -429,7 +429,7 @@ TEST_F(CastFreezeTest, AFreezeReadsTheCastsFirstFrameWithoutTheRulerAndAsksForNo
 
 TEST_F(CastFreezeTest, FramesThatStillShowTheRulerWhereItStoodAreNoFreezesPicture) {
     // The compositor hands over its last picture again, the ruler still in it.
-    portal.Leaving(ruler);
+    portal.Leaving(ruler, {});
     ASSERT_TRUE(portal.Refresh());
     portal.Grab(Monitors[0].area, Untouched);
     EXPECT_EQ(CountOf("Screenshot"), 1);
@@ -445,14 +445,14 @@ TEST_F(CastFreezeTest, AScreenshotThatStillShowsTheRulerIsTakenAgainAFewTimesAtM
     QPainter(&screenshot).drawImage(0, 0, Picture(0, PictureSize(Monitors[0])));
     ASSERT_TRUE(screenshot.save(file));
     desktop->Configure({{"streams", StreamsOf({0, 1, 2})}, {"screenshot_file", file}});
-    portal.Leaving(ruler);
+    portal.Leaving(ruler, {});
     ASSERT_TRUE(portal.Refresh());
     portal.Grab(Monitors[0].area, Untouched);
     EXPECT_EQ(CountOf("Screenshot"), 4);
 }
 
 TEST_F(CastFreezeTest, AWindowThatLeftAnotherMonitorDoesNotHoldUpTheFreeze) {
-    portal.Leaving(Monitors[1].area.adjusted(10, 10, -10, -10));
+    portal.Leaving(Monitors[1].area.adjusted(10, 10, -10, -10), {});
     ASSERT_TRUE(portal.Refresh());
     const QImage frozen = portal.Grab(Monitors[0].area, Untouched);
     EXPECT_EQ(CountOf("Screenshot"), 0);

@@ -41,17 +41,23 @@ bool DesktopPortal::Refresh() {
         failed_ = false;
         return true;
     }
-    leaving_.clear();
-    return TakeScreenshot();
+    return TakeScreenshotWithout(std::exchange(leaving_, {}));
 }
 
-void DesktopPortal::Leaving(const QRect& area) {
-    if (!cast_ || cast_->CurrentState() != PortalScreenCast::State::Running || area.isEmpty())
+void DesktopPortal::Leaving(const QRect& area, const QImage& looks) {
+    if (area.isEmpty()) return;
+    QImage shown;
+    if (cast_ && cast_->CurrentState() == PortalScreenCast::State::Running) {
+        // What the desktop shows there, a translucent window blended in. Pixels no frame shows
+        // stay clear, in this picture and in the ones compared with it.
+        shown = QImage(area.size(), QImage::Format_RGB32);
+        shown.fill(0);
+        cast_->Copy(area, shown, {0, 0});
+    } else if (looks.size() == area.size()) {
+        shown = looks.convertToFormat(QImage::Format_RGB32);
+    } else {
         return;
-    // Pixels no frame shows stay clear, in this picture and in the ones compared with it.
-    QImage shown(area.size(), QImage::Format_RGB32);
-    shown.fill(0);
-    cast_->Copy(area, shown, {0, 0});
+    }
     leaving_.push_back({area, shown});
 }
 
@@ -60,18 +66,21 @@ QImage DesktopPortal::Grab(const QRect& area, QRgb background) {
         const std::vector<LeftArea> leaving = std::exchange(leaving_, {});
         const QImage picture = FreshCastPicture(area, background, leaving);
         if (!picture.isNull()) return picture;
-        // The desktop's screenshot may be as late as the cast: taken again while it shows a
-        // window where it stood.
-        for (int tries = 0; tries < ScreenshotTries && TakeScreenshot(); ++tries) {
-            const auto stillShown = [&](const LeftArea& left) {
-                return StillShown(left, area, [this](const QRect& r, QImage& image) {
-                    CopyFromPictures(pictures_, r, image, {0, 0});
-                });
-            };
-            if (std::none_of(leaving.begin(), leaving.end(), stillShown)) break;
-        }
+        TakeScreenshotWithout(leaving);
     }
     return ScreenReader::Grab(area, background);
+}
+
+bool DesktopPortal::TakeScreenshotWithout(const std::vector<LeftArea>& leaving) {
+    const auto stillShown = [this](const LeftArea& left) {
+        return StillShown(left, left.area, [this](const QRect& r, QImage& image) {
+            CopyFromPictures(pictures_, r, image, {0, 0});
+        });
+    };
+    bool taken = false;
+    for (int tries = 0; tries < ScreenshotTries && (taken = TakeScreenshot()); ++tries)
+        if (std::none_of(leaving.begin(), leaving.end(), stillShown)) break;
+    return taken;
 }
 
 bool DesktopPortal::StillShown(const LeftArea& left, const QRect& area,
@@ -87,7 +96,7 @@ bool DesktopPortal::StillShown(const LeftArea& left, const QRect& area,
         const auto* a = reinterpret_cast<const QRgb*>(now.constScanLine(y));
         const auto* b = reinterpret_cast<const QRgb*>(left.shown.constScanLine(y));
         for (int x = 0; x < now.width(); ++x)
-            same += a[x] == b[x];
+            same += ((a[x] ^ b[x]) & 0xFFFFFF) == 0;
     }
     return same * 2 >= qsizetype(now.width()) * now.height();
 }

@@ -25,7 +25,7 @@ public:
     void Copy(const QRect& area, QImage& target, const QPoint& at) override;
     QImage Grab(const QRect& area, QRgb background) override;
     void ExpectGrab(const QRect& area) override;
-    void Leaving(const QRect& area) override;
+    void Leaving(const QRect& area, const QImage& looks) override;
     bool Refresh() override;
     QString Problem() const override;
     QString LiveProblem() const override;
@@ -36,8 +36,11 @@ public:
 private:
     bool OffersScreenshot() const;
     bool TakeScreenshot();
-    void StartCast();
     struct LeftArea;
+    // The screenshot, taken again (a few times at most) while it still shows one of the
+    // program's windows where it stood.
+    bool TakeScreenshotWithout(const std::vector<LeftArea>& leaving);
+    void StartCast();
     // The cast's picture of `area` once it no longer shows a window that left; null when none
     // came in time.
     QImage FreshCastPicture(const QRect& area, QRgb background,
@@ -56,8 +59,9 @@ private:
     // Since when the next grab wants the cast's frames: the moment the screen was to be read.
     std::optional<std::chrono::steady_clock::time_point> castFreezeSince_;
     // What the cast showed where the program's windows stood just before they left for a
-    // freeze. A frame made after they left may still show them (a compositor may hand over
-    // its last picture again), so the freeze waits until these pixels changed.
+    // freeze, or without a cast the windows' own pictures. A frame or a screenshot made after
+    // they left may still show them (a compositor may hand over its last picture again), so
+    // the freeze waits until these pixels changed.
     struct LeftArea {
         QRect area;
         QImage shown;
