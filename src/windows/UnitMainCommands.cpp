@@ -67,6 +67,13 @@ bool RunColorDialog(TColorDialog& dialog) {
     box.setOption(QColorDialog::DontUseNativeDialog);
     box.setWindowTitle(QStringLiteral("Color"));
     KeepAboveOwner(&box, dialog.Owner);
+    if (dialog.Owner) {
+        // Over the ruler's middle, as every dialog of the ruler; window managers that place new
+        // windows themselves (fluxbox) would put it anywhere.
+        box.adjustSize();
+        const QRect owner = dialog.Owner->geometry();
+        CentreOn(&box, owner.topLeft() + QPoint(owner.width() / 2, owner.height() / 2));
+    }
     const bool accepted = box.exec() == QDialog::Accepted;
     if (accepted) {
         dialog.Color = box.selectedColor();
