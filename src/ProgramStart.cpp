@@ -36,9 +36,10 @@ const char* const HelpText =
     "with --measure opens its measuring bench, and exits.\n"
     "\n"
     "To measure at a key press, bind the command \"tessery-ruler --measure\" to a key:\n"
-    "  GNOME  Settings > Keyboard > Keyboard Shortcuts > Custom Shortcuts, or\n"
-    "         gsettings (see tessery-ruler(1) for the commands)\n"
-    "  KDE    System Settings > Shortcuts > Add New > Command or Script\n"
+    "  GNOME  Settings > Keyboard > View and Customise Shortcuts > Custom Shortcuts,\n"
+    "         or gsettings (see tessery-ruler(1) for the commands)\n"
+    "  KDE    System Settings > Shortcuts > Add New > Command or Script (older\n"
+    "         Plasma 5: Custom Shortcuts, khotkeys)\n"
     "  sway   bindsym $mod+Shift+m exec tessery-ruler --measure\n"
     "\n"
     "Press F1 on the ruler for its user guide; see also tessery-ruler(1).\n";
