@@ -5,6 +5,7 @@
 #include "BenchMeasures.h"
 #include "FormWindow.h"
 #include "MonitorCalibration.h"
+#include "ProgramInstance.h"
 #include "ScaleLayout.h"
 #include "UnitCalibrate.h"
 #include "Units.h"
@@ -192,6 +193,8 @@ public:
     void menuCalibrateClick();
     // Freezes the monitor under the pointer for the measuring bench.
     void menuFreezeAndMeasureClick();
+    // A later start of the program handed its command over: come to the front, or measure.
+    void AnswerLaterStart(InstanceCommand command);
 
     // Closes as the Close button does, when asked from outside (a signal at logout): nobody may
     // be there to answer a message box, so a save that fails is told through `report`.

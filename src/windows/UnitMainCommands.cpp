@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
 #include <QContextMenuEvent>
@@ -412,6 +413,25 @@ void TScreenRuler::btnP2PClick() {
 void TScreenRuler::menuFreezeAndMeasureClick() {
     FreezeMonitorUnderPointer(*frmMeasureBench);
     frmMeasureBench->MagnifierShown();
+}
+
+void TScreenRuler::AnswerLaterStart(InstanceCommand command) {
+    // A dialog waiting for an answer, or a measurement under way, keeps the screen: the user
+    // finishes it first.
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+        dialog->raise();
+        dialog->activateWindow();
+        return;
+    }
+    for (TFrozenScreen* frozen : {static_cast<TFrozenScreen*>(frmFullScreen),
+                                  static_cast<TFrozenScreen*>(frmMeasureBench)})
+        if (frozen && frozen->isVisible()) return frozen->activateWindow();
+    // Whichever way it goes, the ruler that comes back is not minimised.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (command == InstanceCommand::Measure) return menuFreezeAndMeasureClick();
+    show();
+    raise();
+    activateWindow();
 }
 
 void TScreenRuler::FreezeMonitorUnderPointer(TFrozenScreen& frozen) {
