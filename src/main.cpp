@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     TellAboutWindowSystem(windowSystem);
     DesktopScreen screen;
-    CreateProgramWindows(screen, programPath);
+    // The ruler alone first: the other windows are built once it has painted.
+    CreateRulerWindow(screen, programPath);
     StopOnSignals([] {
         if (ScreenRuler) ScreenRuler->CloseUnattended(ReportUnattended);
     });
