@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     if (const auto status = HandOverToRunningRuler(instance, command)) return *status;
     TellAboutWindowSystem(windowSystem);
     DesktopScreen screen;
-    CreateProgramWindows(screen, programPath);
+    // The ruler alone first: the other windows are built once it has painted.
+    CreateRulerWindow(screen, programPath);
     StopOnSignals([] {
         if (ScreenRuler) ScreenRuler->CloseUnattended(ReportUnattended);
     });

@@ -406,11 +406,13 @@ void TScreenRuler::menuCalibrateClick() {
 }
 
 void TScreenRuler::btnP2PClick() {
+    CreateOtherWindows();
     FreezeMonitorUnderPointer(*frmFullScreen);
     ShowDistance(0);
 }
 
 void TScreenRuler::menuFreezeAndMeasureClick() {
+    CreateOtherWindows();
     FreezeMonitorUnderPointer(*frmMeasureBench);
     frmMeasureBench->MagnifierShown();
 }
