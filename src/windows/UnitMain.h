@@ -93,7 +93,7 @@ struct TScreenRulerState {
     QMenu* PopupMenu1 = nullptr;
     QAction *menuHorizontal = nullptr, *menuVertical = nullptr, *menuResetPosition = nullptr;
     QAction *menuPixels = nullptr, *menuCentimeters = nullptr, *menuInches = nullptr,
-            *menuPicas = nullptr;
+            *menuPicas = nullptr, *menuDesktopPixels = nullptr;
     QAction *menuAlwaysontop = nullptr, *menuCustomiseColor = nullptr;
     QMenu* menuTransparency = nullptr;
     QAction* menuTransparencyLevels[7] = {};

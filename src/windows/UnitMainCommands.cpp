@@ -234,6 +234,7 @@ void TScreenRuler::CreateMenu() {
         {"Centimeters",           &menuCentimeters,    &R::menuPicasClick,          1, K(Qt::Key_C), Units},
         {"Inches",                &menuInches,         &R::menuPicasClick,          2, K(Qt::Key_I), Units},
         {"Picas",                 &menuPicas,          &R::menuPicasClick,          3, K(Qt::Key_A), Units},
+        {"Desktop Pixels",        &menuDesktopPixels,  &R::menuPicasClick,          4, K(Qt::Key_D), Units},
         {},
         {"Always on Top",         &menuAlwaysontop,    &R::menuAlwaysontopClick,    0, {}, 0, Check::Checkable},
         {"Customize Color",       &menuCustomiseColor, &R::menuCustomiseColorClick},
