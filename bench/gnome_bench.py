@@ -81,9 +81,11 @@ def click_to_overlay(session, watcher, window, runs):
     for _ in range(runs):
         watcher.move_pointer(*button)
         time.sleep(REST_SECONDS)
+        # XWayland may hold windows of the screen's size of its own.
+        before = {w for w, a in watcher.viewable_windows() if (a.width, a.height) == SIZE}
         begin = time.perf_counter()
         watcher.click()
-        overlay, mapped_at = watcher.wait_for(lambda: watcher.find_sized(*SIZE))
+        overlay, mapped_at = watcher.wait_for(lambda: watcher.find_sized(*SIZE, exclude=before))
         if not overlay:
             raise RuntimeError("no full-screen overlay after the click")
         times.append(mapped_at - begin)
@@ -93,7 +95,8 @@ def click_to_overlay(session, watcher, window, runs):
         for x in range(350, 650, 50):
             session.move(x, 800)
         session.release()
-        poll(lambda: not watcher.find_sized(*SIZE), "the overlay to go", timeout=20)
+        poll(lambda: overlay not in {w for w, _ in watcher.viewable_windows()},
+             "the overlay to go", timeout=20)
         poll(lambda: viewable(session, window), "the ruler back", timeout=20)
         time.sleep(1.0)
     return {"runs": runs, "median_ms": statistics.median(times) * 1000,
