@@ -7,6 +7,7 @@
 #include "WindowSystem.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char** argv) {
     if (const auto status = AnswerCommandLine(argc, argv)) return *status;
@@ -27,13 +28,25 @@ int main(int argc, char** argv) {
                                     : QString::fromStdString(programDir + ProgramFileName(argv0));
     const WindowSystemChoice windowSystem = ChooseWindowSystem();
     QApplication app(argc, argv);
+    ProgramInstance instance(InstanceSocketPath(DisplayNameForInstance()));
+    const InstanceCommand command = RequestedCommand(argc, argv);
+    if (const auto status = HandOverToRunningRuler(instance, command)) return *status;
     TellAboutWindowSystem(windowSystem);
     DesktopScreen screen;
-    CreateProgramWindows(screen, programPath);
+    // The ruler alone first: the other windows are built once it has painted.
+    CreateRulerWindow(screen, programPath);
     StopOnSignals([] {
         if (ScreenRuler) ScreenRuler->CloseUnattended(ReportUnattended);
     });
-    ScreenRuler->show();
+    instance.OnCommand = [](InstanceCommand handed) {
+        if (ScreenRuler) ScreenRuler->AnswerLaterStart(handed);
+    };
+    // Measuring at once: the ruler comes when the bench is left.
+    if (command == InstanceCommand::Measure)
+        QTimer::singleShot(0, ScreenRuler,
+                           [] { ScreenRuler->AnswerLaterStart(InstanceCommand::Measure); });
+    else
+        ScreenRuler->show();
     const int result = app.exec();
     DestroyProgramWindows();
     return result;

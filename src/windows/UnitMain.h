@@ -3,8 +3,10 @@
 #pragma once
 
 #include "BenchMeasures.h"
+#include "Fonts.h"
 #include "FormWindow.h"
 #include "MonitorCalibration.h"
+#include "ProgramInstance.h"
 #include "RulerChrome.h"
 #include "ScaleLayout.h"
 #include "UnitCalibrate.h"
@@ -79,8 +81,8 @@ struct TScreenRulerState {
     RulerChrome Chrome;
     ReadoutTemplates Templates;
     std::string DecimalSeparator = ".";
-    QFont RulerFont;
-    QFont ReadoutFont;
+    FoundFont RulerFont{QStringLiteral("Tahoma"), 13};
+    FoundFont ReadoutFont{QStringLiteral("Tahoma"), 13, true};
 
     // Tool buttons.
     QToolButton* btnVertical = nullptr;
@@ -124,10 +126,11 @@ class TScreenRuler : public FormWindow, private TScreenRulerState {
     Q_OBJECT
     friend class ProgramWindows;
     // The start-up gives the overlay the ruler's copy commands.
-    friend void CreateProgramWindows(ScreenServices& screen, const QString& programPath);
+    friend void CreateOtherWindows();
 
 public:
-    TScreenRuler(ScreenServices& screen, const QString& programPath);
+    // Drawn when shown, its picture waits for the first paint (see FormWindow::DrawWhenShown).
+    TScreenRuler(ScreenServices& screen, const QString& programPath, bool drawWhenShown = false);
     ~TScreenRuler() override;
 
     // The monitor with its calibrated size in place of the reported one, when it has one.
@@ -199,6 +202,8 @@ public:
     void menuCalibrateClick();
     // Freezes the monitor under the pointer for the measuring bench.
     void menuFreezeAndMeasureClick();
+    // A later start of the program handed its command over: come to the front, or measure.
+    void AnswerLaterStart(InstanceCommand command);
 
     // Closes as the Close button does, when asked from outside (a signal at logout): nobody may
     // be there to answer a message box, so a save that fails is told through `report`.
@@ -226,6 +231,7 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Passes pointer moves over the tool buttons to the ruler.
@@ -260,7 +266,12 @@ private:
 // arrows, plus and minus, 0 for the keys the ruler does not handle.
 int VirtualKeyOf(const QKeyEvent& event);
 
-// Runs the fixed start-up: magnifier, title, ruler, overlay. The windows stay hidden.
+// Runs the fixed start-up: ruler, magnifier, overlay, measuring bench. The windows stay hidden.
 void CreateProgramWindows(ScreenServices& screen, const QString& programPath);
+// The same in two steps, so that the ruler reaches the screen first: the ruler alone, drawn when
+// shown, which builds the other windows once it has painted; then the others, built by the first
+// call that needs them (a second call does nothing).
+void CreateRulerWindow(ScreenServices& screen, const QString& programPath);
+void CreateOtherWindows();
 // Frees what CreateProgramWindows made and the ruler's close left behind.
 void DestroyProgramWindows();

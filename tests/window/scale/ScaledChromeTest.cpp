@@ -56,8 +56,8 @@ TEST_F(ScaledChromeTest, FirstStartIsTheUsualRulerAtTheDesktopsScale) {
         StartAt(c);
         EXPECT_EQ(Ruler().ClientWidth(), c.length);
         EXPECT_EQ(Ruler().ClientHeight(), c.thickness);
-        EXPECT_EQ(State().RulerFont.pixelSize(), c.font);
-        EXPECT_EQ(State().ReadoutFont.pixelSize(), c.font);
+        EXPECT_EQ(State().RulerFont.Font().pixelSize(), c.font);
+        EXPECT_EQ(State().ReadoutFont.Font().pixelSize(), c.font);
         EXPECT_EQ(State().btnClose->width(), ScaledPixels(20, c.scale));
         EXPECT_EQ(State().btnClose->iconSize().width(), ScaledPixels(16, c.scale));
         // The buttons stand centred across the ruler's thickness.
@@ -193,7 +193,7 @@ TEST_F(MixedScalesTest, TheRulerTakesTheScaleOfTheMonitorItStandsOnWhileItMoves)
         // The length stays as many device pixels; the chrome follows the monitor.
         EXPECT_EQ(Ruler().ClientWidth(), 1000);
         EXPECT_EQ(Ruler().ClientHeight(), s.thickness);
-        EXPECT_EQ(State().RulerFont.pixelSize(), s.font);
+        EXPECT_EQ(State().RulerFont.Font().pixelSize(), s.font);
         EXPECT_EQ(State().btnClose->width(), s.thickness / 5);
         EXPECT_EQ(Readout(), s.readout);
     }
