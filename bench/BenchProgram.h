@@ -8,6 +8,8 @@
 class BenchProgram : public ProgramWindows {
 public:
     BenchProgram(int screenWidth, int screenHeight);
+    // The windows go while the desktop they were made over is still there.
+    ~BenchProgram() { DestroyWindows(); }
 
     SyntheticScreen Desktop;
 
