@@ -98,6 +98,12 @@ def main():
                      f"{startup['minimal_text_ms']:.0f} ms (CPU "
                      f"{startup['minimal_text_cpu_ms']:.0f} ms): ruler = "
                      f"{startup['ratio_text']:.2f}×", "", ""))
+        if "ratio_label" in startup:
+            label = startup["ratio_label"]
+            rows.append(("… against a lone QLabel window showing that line",
+                         f"{startup['minimal_label_ms']:.0f} ms (CPU "
+                         f"{startup['minimal_label_cpu_ms']:.0f} ms): ruler = {label:.2f}×",
+                         "≤ 1.10×", "met" if label <= 1.10 else "MISSED"))
         peak = startup["ruler_vmhwm_mb"]
         rows.append(("Peak memory once mapped (VmHWM)",
                      f"{peak:.1f} MB (minimal Qt {startup['minimal_vmhwm_mb']:.1f} MB, "

@@ -2,8 +2,8 @@
 """Benchmarks of the real executable on a real X server (Xvfb with openbox), each on an X session
 of its own, the end-to-end tests' (tests/e2e/harness.py), that this script starts and ends:
 
-  startup  spawn to window mapped, the ruler against a minimal Qt Widgets program (and the same
-           with one line of text), alternated, median of N runs each and their ratio; the CPU
+  startup  spawn to window mapped, the ruler against a minimal Qt Widgets program (the same
+           with one line of text, and a lone QLabel window showing that line), alternated, median of N runs each and their ratio; the CPU
            time each used until then; the peak memory (VmHWM) once mapped;
   capture  the C++ benchmark of the real screen capture and magnifier feed (screen_bench);
   p2p      click on the Point to Point button to the full-screen overlay mapped, on 3840x2160,
@@ -315,6 +315,7 @@ def bench_startup(session, watcher, ruler, minimal, runs):
         "ruler": ([ruler], TITLE),
         "minimal": ([minimal], MINIMAL_TITLE),
         "minimal_text": ([minimal, "--text"], MINIMAL_TITLE),
+        "minimal_label": ([minimal, "--label"], MINIMAL_TITLE),
     }
     # One unmeasured start of each warms the file cache and the X server's caches.
     for command, title in programs.values():
@@ -342,6 +343,7 @@ def bench_startup(session, watcher, ruler, minimal, runs):
     result["ratio"] = result["ruler_ms"] / result["minimal_ms"]
     result["cpu_ratio"] = result["ruler_cpu_ms"] / result["minimal_cpu_ms"]
     result["ratio_text"] = result["ruler_ms"] / result["minimal_text_ms"]
+    result["ratio_label"] = result["ruler_ms"] / result["minimal_label_ms"]
     return result
 
 
@@ -422,6 +424,8 @@ def main():
     parser.add_argument("--runs", type=int, default=10, help="start-ups of each program")
     parser.add_argument("--p2p-runs", type=int, default=7)
     parser.add_argument("--only-p2p", action="store_true", help="run the p2p benchmark alone")
+    parser.add_argument("--only-startup", action="store_true",
+                        help="run the start-up benchmark alone")
     parser.add_argument("--min-time", default="0.5", help="screen_bench's minimum time per run")
     args = parser.parse_args()
 
@@ -446,21 +450,26 @@ def main():
             results["startup"] = bench_startup(session, watcher, ruler, minimal, args.runs)
             startup = results["startup"]
             print(f"ruler {startup['ruler_ms']:.1f} ms, minimal {startup['minimal_ms']:.1f} "
-                  f"ms, minimal with text {startup['minimal_text_ms']:.1f} ms (medians); "
-                  f"ruler VmHWM {startup['ruler_vmhwm_mb']:.1f} MB", flush=True)
-            print("capture: screen_bench", flush=True)
-            results["capture_ms"] = bench_capture(
-                session, screen_bench,
-                os.path.abspath(os.path.splitext(args.out)[0] + "-screen.json"), args.min_time)
-    with x_session(3840, 2160) as (session, watcher):
-        print(f"p2p: {args.p2p_runs} runs on {session.display} (3840x2160)", flush=True)
-        results["p2p"] = bench_p2p(session, watcher, ruler, args.p2p_runs)
-        p2p = results["p2p"]
-        print(f"click to overlay mapped: {p2p['median_ms']:.0f} ms, xwd -root: "
-              f"{p2p['xwd_median_ms']:.0f} ms (medians); ratio {p2p['ratio_to_xwd']:.2f}; "
-              f"clicked at once: {p2p['at_once_median_ms']:.0f} ms, "
-              f"ratio {p2p['at_once_ratio_to_xwd']:.2f}",
-              flush=True)
+                  f"ms, minimal with text {startup['minimal_text_ms']:.1f} ms, QLabel window "
+                  f"{startup['minimal_label_ms']:.1f} ms (medians); ratio to the QLabel window "
+                  f"{startup['ratio_label']:.2f}; ruler VmHWM {startup['ruler_vmhwm_mb']:.1f} MB",
+                  flush=True)
+            if not args.only_startup:
+                print("capture: screen_bench", flush=True)
+                results["capture_ms"] = bench_capture(
+                    session, screen_bench,
+                    os.path.abspath(os.path.splitext(args.out)[0] + "-screen.json"),
+                    args.min_time)
+    if not args.only_startup:
+        with x_session(3840, 2160) as (session, watcher):
+            print(f"p2p: {args.p2p_runs} runs on {session.display} (3840x2160)", flush=True)
+            results["p2p"] = bench_p2p(session, watcher, ruler, args.p2p_runs)
+            p2p = results["p2p"]
+            print(f"click to overlay mapped: {p2p['median_ms']:.0f} ms, xwd -root: "
+                  f"{p2p['xwd_median_ms']:.0f} ms (medians); ratio {p2p['ratio_to_xwd']:.2f}; "
+                  f"clicked at once: {p2p['at_once_median_ms']:.0f} ms, "
+                  f"ratio {p2p['at_once_ratio_to_xwd']:.2f}",
+                  flush=True)
     with open(args.out, "w") as f:
         json.dump(results, f, indent=1)
 

@@ -1,6 +1,7 @@
 // Tessery Screen Ruler: a ruler laid over anything on the screen.
 #include "ProgramDirectory.h"
 #include "ProgramStart.h"
+#include "PublishedScale.h"
 #include "ScreenServices.h"
 #include "UnitMain.h"
 #include "WindowSystem.h"
@@ -11,6 +12,8 @@
 int main(int argc, char** argv) {
     if (const auto status = AnswerCommandLine(argc, argv)) return *status;
     // Every length is a count of device pixels: no automatic scaling, whatever the desktop says.
+    // The desktop's scale is kept for the chrome, which the windows scale themselves.
+    RememberDesktopScaleVariables();
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     for (const char* name :
          {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"})
@@ -30,7 +33,8 @@ int main(int argc, char** argv) {
     if (const auto status = HandOverToRunningRuler(instance, command)) return *status;
     TellAboutWindowSystem(windowSystem);
     DesktopScreen screen;
-    CreateProgramWindows(screen, programPath);
+    // The ruler alone first: the other windows are built once it has painted.
+    CreateRulerWindow(screen, programPath);
     StopOnSignals([] {
         if (ScreenRuler) ScreenRuler->CloseUnattended(ReportUnattended);
     });

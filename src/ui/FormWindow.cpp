@@ -137,10 +137,14 @@ void FormWindow::AdoptBackBuffer(QImage picture) {
     canvas_ = Canvas(buffer_);
 }
 
-void FormWindow::Repaint() {
+void FormWindow::DrawPicture() {
     ResizeBuffer();
     buffer_.fill(ToQRgb(ColorToRGB(color_)));
     FormPaint();
+}
+
+void FormWindow::Repaint() {
+    if (!drawWhenShown_) DrawPicture();
     update();
 }
 
@@ -235,6 +239,10 @@ void FormWindow::ReleaseSizeHold() {
 void FormWindow::paintEvent(QPaintEvent* event) {
     // The first paint comes once the window is on the screen: the window manager has taken it.
     if (mappingPending_) FinishMapping();
+    if (drawWhenShown_) {
+        drawWhenShown_ = false;
+        DrawPicture();
+    }
     QPainter painter(this);
     for (const QRect& rect : event->region())
         painter.drawImage(rect, buffer_, rect);

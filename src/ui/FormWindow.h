@@ -61,8 +61,14 @@ public:
 
     QImage& BackBuffer() { return buffer_; }
     Canvas& WindowCanvas() { return canvas_; }
-    // Draws the whole picture into the back buffer now and puts it on the screen.
+    // Draws the whole picture into the back buffer now and puts it on the screen (at the first
+    // paint, for a window that draws when shown).
     void Repaint();
+    // From now until the window's first paint, draws nothing into the back buffer: the first
+    // paint draws the whole picture. Text then costs the font set-up once the window is on the
+    // screen, as for any window that draws text, rather than before it exists.
+    void DrawWhenShown() { drawWhenShown_ = true; }
+    bool DrawsWhenShown() const { return drawWhenShown_; }
     // Puts an area of the back buffer drawn outside a repaint on the screen.
     void UpdateArea(const TRect& area);
 
@@ -125,11 +131,13 @@ private:
     void AskDesktopFor(const QRect& bounds);
     void SendAskedBounds();
     void ResizeBuffer();
+    void DrawPicture();
     void ShowSizingCursor(HitResult zone);
     void FinishMapping();
 
     ScreenServices* screen_;
     WindowKind kind_;
+    bool drawWhenShown_ = false;
     // The desktop was asked once to draw no shadow beside the window.
     bool shadowRefused_ = false;
     // The fixed size hint given for the window manager's first look at a floating window.

@@ -2,7 +2,6 @@
 #include "UnitMain.h"
 
 #include "Cursors.h"
-#include "Fonts.h"
 #include "Pictures.h"
 #include "UnitCommon.h"
 #include "UnitFullScreen.h"
@@ -13,6 +12,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QTimer>
 #include <QToolButton>
 
 QString AppDir;
@@ -21,6 +21,13 @@ TScreenRuler* ScreenRuler = nullptr;
 TfrmFullScreen* frmFullScreen = nullptr;
 TfrmMeasureBench* frmMeasureBench = nullptr;
 
+namespace {
+
+// The desktop the other windows are built on, until they are.
+ScreenServices* otherWindowsScreen = nullptr;
+
+} // namespace
+
 QString DirectoryOf(const QString& programPath) {
     if (programPath.isEmpty()) return QString();
     QString dir = QFileInfo(programPath).absolutePath();
@@ -28,16 +35,14 @@ QString DirectoryOf(const QString& programPath) {
     return dir;
 }
 
-TScreenRuler::TScreenRuler(ScreenServices& screen, const QString& programPath)
+TScreenRuler::TScreenRuler(ScreenServices& screen, const QString& programPath, bool drawWhenShown)
     : FormWindow(screen) {
+    if (drawWhenShown) DrawWhenShown();
     ProgramPath = programPath;
     setWindowTitle(QStringLiteral("Tessery Screen Ruler"));
     setWindowIcon(QIcon(LoadXpm(QStringLiteral(":/icon.xpm"))));
     setFocusPolicy(Qt::StrongFocus);
     SetScreenSnap(true);
-    RulerFont = FindFont(QStringLiteral("Tahoma"), 13);
-    ReadoutFont = FindFont(QStringLiteral("Tahoma"), 13, true);
-    setFont(RulerFont);
     labelMeasure_ = [this](std::string_view text) { return MeasureLabel(text); };
     ReportError = [this](const QString& message) {
         QMessageBox box(QMessageBox::Critical, windowTitle(), message, QMessageBox::Ok);
@@ -202,6 +207,12 @@ void TScreenRuler::resizeEvent(QResizeEvent* event) {
     FollowMonitor();
 }
 
+void TScreenRuler::paintEvent(QPaintEvent* event) {
+    FormWindow::paintEvent(event);
+    // Built from the event loop, once this paint has reached the screen.
+    if (otherWindowsScreen) QTimer::singleShot(0, this, [] { CreateOtherWindows(); });
+}
+
 void TScreenRuler::showEvent(QShowEvent* event) {
     FormWindow::showEvent(event);
     // Back from measuring on another monitor, or moved while hidden.
@@ -258,13 +269,28 @@ void TScreenRuler::FormClose() {
     frmMagnifier = nullptr;
 }
 
-void CreateProgramWindows(ScreenServices& screen, const QString& programPath) {
-    frmMagnifier = new TfrmMagnifier(screen);
-    frmMagnifier->OverlayVisible = [] { return frmFullScreen && frmFullScreen->isVisible(); };
+namespace {
+
+void StartRuler(ScreenServices& screen, const QString& programPath, bool drawWhenShown) {
     // The program's title is the ruler's window title, its task-bar entry. It is not set as Qt's
     // display name, which Qt would append to every title on X11: the About box and the colour
     // dialog carry their own titles alone.
-    ScreenRuler = new TScreenRuler(screen, programPath);
+    ScreenRuler = new TScreenRuler(screen, programPath, drawWhenShown);
+    otherWindowsScreen = &screen;
+}
+
+} // namespace
+
+void CreateRulerWindow(ScreenServices& screen, const QString& programPath) {
+    StartRuler(screen, programPath, true);
+}
+
+void CreateOtherWindows() {
+    if (!otherWindowsScreen || !ScreenRuler) return;
+    ScreenServices& screen = *otherWindowsScreen;
+    otherWindowsScreen = nullptr;
+    frmMagnifier = new TfrmMagnifier(screen);
+    frmMagnifier->OverlayVisible = [] { return frmFullScreen && frmFullScreen->isVisible(); };
     frmFullScreen = new TfrmFullScreen(screen);
     // The copy commands work during point to point as on the ruler.
     frmFullScreen->addAction(ScreenRuler->menuCopyReading);
@@ -274,7 +300,13 @@ void CreateProgramWindows(ScreenServices& screen, const QString& programPath) {
     frmMeasureBench->addAction(ScreenRuler->menuCopyColour);
 }
 
+void CreateProgramWindows(ScreenServices& screen, const QString& programPath) {
+    StartRuler(screen, programPath, false);
+    CreateOtherWindows();
+}
+
 void DestroyProgramWindows() {
+    otherWindowsScreen = nullptr;
     delete frmMeasureBench;
     frmMeasureBench = nullptr;
     delete frmFullScreen;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "BenchMeasures.h"
+#include "Fonts.h"
 #include "FormWindow.h"
 #include "MonitorCalibration.h"
 #include "ProgramInstance.h"
@@ -77,8 +78,8 @@ struct TScreenRulerState {
     ScreenCalibration Calibration;
     ReadoutTemplates Templates;
     std::string DecimalSeparator = ".";
-    QFont RulerFont;
-    QFont ReadoutFont;
+    FoundFont RulerFont{QStringLiteral("Tahoma"), 13};
+    FoundFont ReadoutFont{QStringLiteral("Tahoma"), 13, true};
 
     // Tool buttons.
     QToolButton* btnVertical = nullptr;
@@ -92,7 +93,7 @@ struct TScreenRulerState {
     QMenu* PopupMenu1 = nullptr;
     QAction *menuHorizontal = nullptr, *menuVertical = nullptr, *menuResetPosition = nullptr;
     QAction *menuPixels = nullptr, *menuCentimeters = nullptr, *menuInches = nullptr,
-            *menuPicas = nullptr;
+            *menuPicas = nullptr, *menuDesktopPixels = nullptr;
     QAction *menuAlwaysontop = nullptr, *menuCustomiseColor = nullptr;
     QMenu* menuTransparency = nullptr;
     QAction* menuTransparencyLevels[7] = {};
@@ -122,10 +123,11 @@ class TScreenRuler : public FormWindow, private TScreenRulerState {
     Q_OBJECT
     friend class ProgramWindows;
     // The start-up gives the overlay the ruler's copy commands.
-    friend void CreateProgramWindows(ScreenServices& screen, const QString& programPath);
+    friend void CreateOtherWindows();
 
 public:
-    TScreenRuler(ScreenServices& screen, const QString& programPath);
+    // Drawn when shown, its picture waits for the first paint (see FormWindow::DrawWhenShown).
+    TScreenRuler(ScreenServices& screen, const QString& programPath, bool drawWhenShown = false);
     ~TScreenRuler() override;
 
     // The monitor with its calibrated size in place of the reported one, when it has one.
@@ -222,6 +224,7 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     // Passes pointer moves over the tool buttons to the ruler.
@@ -254,7 +257,12 @@ private:
 // arrows, plus and minus, 0 for the keys the ruler does not handle.
 int VirtualKeyOf(const QKeyEvent& event);
 
-// Runs the fixed start-up: magnifier, title, ruler, overlay. The windows stay hidden.
+// Runs the fixed start-up: ruler, magnifier, overlay, measuring bench. The windows stay hidden.
 void CreateProgramWindows(ScreenServices& screen, const QString& programPath);
+// The same in two steps, so that the ruler reaches the screen first: the ruler alone, drawn when
+// shown, which builds the other windows once it has painted; then the others, built by the first
+// call that needs them (a second call does nothing).
+void CreateRulerWindow(ScreenServices& screen, const QString& programPath);
+void CreateOtherWindows();
 // Frees what CreateProgramWindows made and the ruler's close left behind.
 void DestroyProgramWindows();

@@ -68,6 +68,13 @@ bool RunColorDialog(TColorDialog& dialog) {
     box.setOption(QColorDialog::DontUseNativeDialog);
     box.setWindowTitle(QStringLiteral("Color"));
     KeepAboveOwner(&box, dialog.Owner);
+    if (dialog.Owner) {
+        // Over the ruler's middle, as every dialog of the ruler; window managers that place new
+        // windows themselves (fluxbox) would put it anywhere.
+        box.adjustSize();
+        const QRect owner = dialog.Owner->geometry();
+        CentreOn(&box, owner.topLeft() + QPoint(owner.width() / 2, owner.height() / 2));
+    }
     const bool accepted = box.exec() == QDialog::Accepted;
     if (accepted) {
         dialog.Color = box.selectedColor();
@@ -227,6 +234,7 @@ void TScreenRuler::CreateMenu() {
         {"Centimeters",           &menuCentimeters,    &R::menuPicasClick,          1, K(Qt::Key_C), Units},
         {"Inches",                &menuInches,         &R::menuPicasClick,          2, K(Qt::Key_I), Units},
         {"Picas",                 &menuPicas,          &R::menuPicasClick,          3, K(Qt::Key_A), Units},
+        {"Desktop Pixels",        &menuDesktopPixels,  &R::menuPicasClick,          4, K(Qt::Key_D), Units},
         {},
         {"Always on Top",         &menuAlwaysontop,    &R::menuAlwaysontopClick,    0, {}, 0, Check::Checkable},
         {"Customize Color",       &menuCustomiseColor, &R::menuCustomiseColorClick},
@@ -399,11 +407,13 @@ void TScreenRuler::menuCalibrateClick() {
 }
 
 void TScreenRuler::btnP2PClick() {
+    CreateOtherWindows();
     FreezeMonitorUnderPointer(*frmFullScreen);
     ShowDistance(0);
 }
 
 void TScreenRuler::menuFreezeAndMeasureClick() {
+    CreateOtherWindows();
     FreezeMonitorUnderPointer(*frmMeasureBench);
     frmMeasureBench->MagnifierShown();
 }

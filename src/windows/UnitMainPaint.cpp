@@ -39,6 +39,12 @@ void TScreenRuler::PaintReadout(const std::string& readoutTemplate, int pixels, 
     const QString text = QString::fromStdString(FormatReadout(readoutTemplate, pixels));
     if (frmMagnifier && frmMagnifier->isVisible()) frmMagnifier->lblDistance->setText(text);
     if (!draw) return;
+    if (DrawsWhenShown()) {
+        // Drawn with the rest of the picture at the first paint.
+        FReadoutTemplate = readoutTemplate;
+        FReadoutValue = pixels;
+        return;
+    }
 
     Canvas& canvas = WindowCanvas();
     const QRgb background = ToQRgb(ColorToRGB(Color()));
