@@ -9,6 +9,8 @@ class BenchProgram : public ProgramWindows {
 public:
     // `scale` is the desktop's scale of the one monitor.
     BenchProgram(int screenWidth, int screenHeight, double scale = 1);
+    // The windows go while the desktop they were made over is still there.
+    ~BenchProgram() { DestroyWindows(); }
 
     SyntheticScreen Desktop;
 

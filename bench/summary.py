@@ -81,6 +81,10 @@ def main():
         rows.append(("… pixels it updates (both lines)",
                      f"{p2p['touched_px']:.0f} px = {p2p['screen_pct']:.2f} % of the screen",
                      "∝ line length", ""))
+    timed("Measuring bench: spacing move on a plain 3840×2160 monitor (beams to its borders)",
+          window.get("BM_BenchSpacingMove/framed:0"), 1.0)
+    timed("Measuring bench: line move with 50 measurements kept, 3840×2160",
+          window.get("BM_BenchLineMoveWithKept/kept:50"), 0.5)
     startup = x11.get("startup")
     if startup:
         ratio = startup["ratio"]

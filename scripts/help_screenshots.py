@@ -16,6 +16,7 @@ import tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 import harness  # noqa: E402
+import test_bench  # noqa: E402
 from harness import MAGNIFIER_SIZE, P2P_BUTTON, SCREEN_H, SCREEN_W, poll  # noqa: E402
 
 MARGIN = 12
@@ -101,6 +102,49 @@ class Shots:
         line = harness.Rect(260, 60, 210, 140, True)
         self.save("point-to-point.png", bounding([line, self.x.geometry(magnifier)]))
         self.x.release()
+        poll(lambda: self.x.find_window(SCREEN_W, SCREEN_H) is None, "the overlay to go")
+        self.bench()
+
+    def bench(self):
+        """The measuring bench over a desktop with a framed area: a line and a box kept, then
+        the spacing inside the frame."""
+        bitmap = os.path.join(self.x.workdir, "frame.xbm")
+        test_bench.framed_bitmap(bitmap)
+        self.x.run("xsetroot", "-bitmap", bitmap, "-fg", "#1e2a38", "-bg", "#3a6ea5")
+        poll(lambda: (lambda r: r and r.viewable)(self.ruler_rect()), "the ruler back")
+        self.x.activate(self.ruler)
+        self.x.move(*self.at(300, 70))
+
+        def opened():
+            if self.x.find_window(SCREEN_W, SCREEN_H):
+                return True
+            self.x.key("f")
+            return False
+        poll(opened, "F to open the bench", interval=1.0)
+        # Beside the magnifier, which stands at the monitor's corner until the pointer nears it.
+        (x0, y0), (x1, y1) = (240, 300), (480, 120)
+        self.x.drag((x0, y0), (x1, y1))
+        self.x.key("b")
+        box = harness.Rect(280, 330, 140, 60, True)
+        self.x.drag((box.x, box.y), (box.x + box.w, box.y + box.h))
+        self.x.move(x1 + 40, y0)
+        magnifier = poll(self.magnifier, "the magnifier")
+        self.settle()
+        # Room for the line's label beyond its end and the box's under it.
+        shown = [harness.Rect(x0, y1, x1 - x0 + 120, y0 - y1, True),
+                 harness.Rect(box.x, box.y, box.w, box.h + 24, True), self.x.geometry(magnifier)]
+        self.save("bench-line-box.png", bounding(shown))
+
+        self.x.key("s")
+        left, top, right, bottom = test_bench.INSIDE
+        self.x.move(test_bench.SPACING_AT[0] - 20, test_bench.SPACING_AT[1])
+        self.x.move(*test_bench.SPACING_AT)
+        magnifier = poll(self.magnifier, "the magnifier")
+        self.settle()
+        frame = harness.Rect(left - 1, top - 1, right - left + 2, bottom - top + 2, True)
+        self.save("bench-spacing.png", bounding([frame, self.x.geometry(magnifier)]))
+        self.x.key("Escape")
+        poll(lambda: self.x.find_window(SCREEN_W, SCREEN_H) is None, "the bench to go")
 
 
 def main():

@@ -3,6 +3,7 @@
 #include "BenchPictureFile.h"
 #include "Colors.h"
 #include "RulerRules.h"
+#include "UnitFullScreen.h"
 #include "UnitMagnifier.h"
 #include "UnitMain.h"
 
@@ -306,10 +307,10 @@ void TfrmMeasureBench::TakeBackLast() {
         return ShowPreview();
     }
     if (kept_.empty()) return;
-    const QRect area = DrawnArea(kept_.back());
+    const QRegion area = DrawnArea(kept_.back());
     kept_.pop_back();
     RedrawKept();
-    QPainter(&BackBuffer()).drawImage(area.topLeft(), keptPicture_, area);
+    RestoreKept(area);
     update(area);
     ShowPreview();
 }
@@ -320,9 +321,16 @@ void TfrmMeasureBench::RedrawKept() {
         Draw(keptPicture_, measurement);
 }
 
+void TfrmMeasureBench::RestoreKept(const QRegion& area) {
+    if (area.isEmpty()) return;
+    QPainter painter(&BackBuffer());
+    for (const QRect& piece : area)
+        painter.drawImage(piece.topLeft(), keptPicture_, piece);
+}
+
 void TfrmMeasureBench::ShowPreview() {
-    const QRect old = previewArea_;
-    if (!old.isEmpty()) QPainter(&BackBuffer()).drawImage(old.topLeft(), keptPicture_, old);
+    const QRegion old = previewArea_;
+    RestoreKept(old);
     previewArea_ = {};
     if (const auto preview = Preview()) {
         Draw(BackBuffer(), *preview);
@@ -362,15 +370,36 @@ QRect LabelRect(const BenchMeasurement& m, const QSize& text, const QRect& bound
 
 } // namespace
 
-QRect TfrmMeasureBench::DrawnArea(const BenchMeasurement& m) const {
+QRegion TfrmMeasureBench::DrawnArea(const BenchMeasurement& m) const {
     const QString label = QString::fromStdString(MeasurementLabel(m, Format()));
     const QFontMetrics metrics(LabelFont());
-    QRect area = LabelRect(m, {metrics.horizontalAdvance(label), metrics.height()}, rect());
-    if (m.tool == BenchTool::Line)
-        area |= QRect(ToQPoint(m.from), ToQPoint(m.to)).normalized();
-    else
-        area |= QRect(QPoint(m.Area().Left, m.Area().Top), QPoint(m.Area().Right, m.Area().Bottom));
-    return area.adjusted(-Slack, -Slack, Slack, Slack) & rect();
+    const auto around = [](QPoint from, QPoint to) {
+        return QRect(from, to).normalized().adjusted(-Slack, -Slack, Slack, Slack);
+    };
+    const QRect labelBox =
+        LabelRect(m, {metrics.horizontalAdvance(label), metrics.height()}, rect());
+    QRegion area = around(labelBox.topLeft(), labelBox.bottomRight());
+    const TRect box = m.Area();
+    switch (m.tool) {
+    case BenchTool::Line:
+        // The pieces along the line, and its last pixel, which the line's region leaves out.
+        area += LineRegion(m.from, m.to);
+        area += around(ToQPoint(m.to), ToQPoint(m.to));
+        break;
+    case BenchTool::Box: {
+        const QPoint topLeft(box.Left, box.Top), bottomRight(box.Right - 1, box.Bottom - 1);
+        area += around(topLeft, {bottomRight.x(), topLeft.y()});
+        area += around({topLeft.x(), bottomRight.y()}, bottomRight);
+        area += around(topLeft, {topLeft.x(), bottomRight.y()});
+        area += around({bottomRight.x(), topLeft.y()}, bottomRight);
+        break;
+    }
+    case BenchTool::Spacing:
+        area += around({box.Left, m.at.Y}, {box.Right - 1, m.at.Y});
+        area += around({m.at.X, box.Top}, {m.at.X, box.Bottom - 1});
+        break;
+    }
+    return area & rect();
 }
 
 void TfrmMeasureBench::Draw(QImage& surface, const BenchMeasurement& m) const {
@@ -412,7 +441,8 @@ void TfrmMeasureBench::ShowMagnifier() {
     frmMagnifier->ShowZoomed(BackBuffer(), Image1, pointer_.X, pointer_.Y, zoom_,
                              zoom_ >= GridZoom);
     if (const auto preview = Preview())
-        frmMagnifier->lblDistance->setText(QString::fromStdString(MeasurementLabel(*preview, Format())));
+        frmMagnifier->lblDistance->setText(
+            QString::fromStdString(MeasurementLabel(*preview, Format())));
     else
         frmMagnifier->lblDistance->clear();
 }

@@ -5,6 +5,7 @@
 #include "BenchMeasures.h"
 #include "UnitFrozenScreen.h"
 
+#include <QRegion>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -54,8 +55,7 @@ public:
 protected:
     void FormPaint() override;
     void FormShow() override;
-    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x,
-                   int y) override;
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) override;
     void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x,
                    int y) override;
     void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) override;
@@ -80,8 +80,11 @@ private:
     void StepZoom(int steps);
     void MovePointerBy(int dx, int dy);
     void PlacePoint();
-    // The rectangle a measurement's drawing covers.
-    QRect DrawnArea(const BenchMeasurement& measurement) const;
+    // The pixels a measurement's drawing covers: along its strokes and its label, not the whole
+    // rectangle they span, so that a move redraws only what changed.
+    QRegion DrawnArea(const BenchMeasurement& measurement) const;
+    // Puts the kept picture back on the back buffer over `area`.
+    void RestoreKept(const QRegion& area);
     void Draw(QImage& surface, const BenchMeasurement& measurement) const;
     ReadingFormat Format() const;
 
@@ -96,7 +99,7 @@ private:
     TPoint pointer_;
     bool ctrl_ = false;
     bool shift_ = false;
-    QRect previewArea_;
+    QRegion previewArea_;
     QString notice_;
     void SayNotice(const QString& text);
 };

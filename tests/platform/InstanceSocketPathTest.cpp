@@ -1,6 +1,7 @@
 // Where the running ruler listens for later starts: one socket per user and display, only in a
 // folder that is the user's own and closed to everyone else.
 #include "ProgramInstance.h"
+#include "ScopedVariable.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,28 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Sets an environment variable for the scope, or unsets it for a null value.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (qEnvironmentVariableIsSet(name)) old_ = qgetenv(name);
-        if (value)
-            qputenv(name, value);
-        else
-            qunsetenv(name);
-    }
-    ~ScopedVariable() {
-        if (old_)
-            qputenv(name_, *old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<QByteArray> old_;
-};
 
 TEST(InstanceDisplayName, IsTheDisplayWithoutItsScreenElseTheWaylandDisplay) {
     const struct {

@@ -255,3 +255,42 @@ TEST_F(BenchToolsTest, CtrlCCopiesEveryKeptMeasurementInOrder) {
 }
 
 } // namespace
+
+namespace {
+
+// A preview follows the pointer through long slanted moves, over kept measurements, and then
+// goes; what it drew on the way must all be gone again: the redraw covers exactly its strokes.
+TEST_F(BenchToolsTest, APreviewThatMovesAndGoesLeavesNothingBehind) {
+    const QPoint path[] = {{1000, 20}, {20, 760}, {990, 700}, {30, 40}, {512, 380}, {700, 100}};
+    struct Case {
+        const char* what;
+        int tool;
+        bool anchored;
+    };
+    const Case cases[] = {
+        {"line", Qt::Key_L, true},
+        {"box", Qt::Key_B, true},
+        {"spacing", Qt::Key_S, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenBench();
+        // A slanted line kept under the way, then taken back: its pixels go too.
+        Drag({40, 700}, {980, 60});
+        Drag({60, 60}, {960, 740});
+        Key(Qt::Key_Backspace);
+        const QImage kept = Bench().BackBuffer().copy();
+        Key(c.tool);
+        if (c.anchored) Bench().FormMouseDown(500, 400, false);
+        for (const QPoint at : path)
+            Bench().FormMouseMove(false, false, at.x(), at.y());
+        // The line or box being laid goes with Backspace; the beams with another tool.
+        Key(c.anchored ? Qt::Key_Backspace : Qt::Key_L);
+        EXPECT_TRUE(Bench().BackBuffer() == kept);
+        Key(Qt::Key_Backspace);
+        EXPECT_TRUE(Bench().BackBuffer() == Bench().Image1);
+        DestroyProgramWindows();
+    }
+}
+
+} // namespace

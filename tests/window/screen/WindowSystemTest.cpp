@@ -1,5 +1,6 @@
 // Which window system the program picks from its environment: XWayland in a Wayland session
 // that has it, the native protocol without it, and whatever the user set always.
+#include "ScopedVariable.h"
 #include "WindowSystem.h"
 
 #include <gtest/gtest.h>
@@ -28,28 +29,6 @@ const Case Cases[] = {
      "wayland"},
     {"the_users_choice_wins_without_xwayland", "wayland-0", nullptr, "xcb",
      WindowSystemChoice::AsGiven, "xcb"},
-};
-
-// Sets or clears a variable for one test and puts it back afterwards.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (qEnvironmentVariableIsSet(name)) saved_ = qgetenv(name);
-        if (value)
-            qputenv(name, value);
-        else
-            qunsetenv(name);
-    }
-    ~ScopedVariable() {
-        if (saved_)
-            qputenv(name_, *saved_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<QByteArray> saved_;
 };
 
 class WindowSystemTest : public ::testing::TestWithParam<Case> {};
