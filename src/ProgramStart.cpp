@@ -23,12 +23,25 @@ const char* const HelpText =
     "Show a ruler on the screen to measure anything on it in pixels, centimetres,\n"
     "inches or picas.\n"
     "\n"
+    "      --measure     open the measuring bench on the monitor under the pointer, in\n"
+    "                    the ruler already running on this display if there is one\n"
     "      --help        display this help and exit\n"
     "      --version     output version information and exit\n"
     "\n"
     "The ruler keeps its settings in Options.ini beside the program when that file\n"
     "exists or the program's folder is writable, and otherwise in\n"
     "$XDG_CONFIG_HOME/tessery-ruler/Options.ini (~/.config when the variable is unset).\n"
+    "\n"
+    "One ruler runs per user and display: a second start brings it to the front, or\n"
+    "with --measure opens its measuring bench, and exits.\n"
+    "\n"
+    "To measure at a key press, bind the command \"tessery-ruler --measure\" to a key:\n"
+    "  GNOME  Settings > Keyboard > View and Customise Shortcuts > Custom Shortcuts,\n"
+    "         or gsettings (see tessery-ruler(1) for the commands)\n"
+    "  KDE    System Settings > Shortcuts > Add New > Command or Script (older\n"
+    "         Plasma 5: Custom Shortcuts, khotkeys)\n"
+    "  sway   bindsym $mod+Shift+m exec tessery-ruler --measure\n"
+    "\n"
     "Press F1 on the ruler for its user guide; see also tessery-ruler(1).\n";
 
 const char* const VersionText = "tessery-ruler (Tessery Screen Ruler) " TESSERY_VERSION "\n"
@@ -58,6 +71,34 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
             std::fputs(VersionText, stdout);
             return std::fflush(stdout) == 0 ? 0 : 1;
         }
+    }
+    return std::nullopt;
+}
+
+InstanceCommand RequestedCommand(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) break;
+        if (std::strcmp(argv[i], "--measure") == 0) return InstanceCommand::Measure;
+    }
+    return InstanceCommand::Raise;
+}
+
+std::optional<int> HandOverToRunningRuler(ProgramInstance& instance, InstanceCommand command) {
+    switch (instance.HandOverOrListen(command)) {
+    case ProgramInstance::Outcome::HandedOver:
+        return 0;
+    case ProgramInstance::Outcome::NoAnswer:
+        // Starting anyway would mix two rulers' settings.
+        std::fputs("tessery-ruler: a ruler already runs on this display but does not answer\n",
+                   stderr);
+        return 1;
+    case ProgramInstance::Outcome::Alone:
+        std::fputs("tessery-ruler: no private folder for the socket that later starts would "
+                   "reach this ruler through; running without it\n",
+                   stderr);
+        return std::nullopt;
+    case ProgramInstance::Outcome::First:
+        break;
     }
     return std::nullopt;
 }

@@ -2,6 +2,8 @@
 // display, and the signals that ask it to stop.
 #pragma once
 
+#include "ProgramInstance.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -9,6 +11,15 @@
 // Answers --help and --version on stdout; the exit status then, or nothing to run normally.
 // Other arguments are left to the toolkit (-display, -platform ...).
 std::optional<int> AnswerCommandLine(int argc, char** argv);
+
+// What the command line asks of the ruler: --measure opens the measuring bench, else the ruler
+// comes to the front.
+InstanceCommand RequestedCommand(int argc, char** argv);
+
+// Hands `command` to the ruler already running for this user and display, if any: the exit
+// status then (this start goes without touching the settings), or nothing when this start is
+// the ruler that runs (and now listens for later ones).
+std::optional<int> HandOverToRunningRuler(ProgramInstance& instance, InstanceCommand command);
 
 // Whether the X display the program would use can be reached. When not, one line on stderr says
 // so. Platforms other than X11 chosen through QT_QPA_PLATFORM, and a Wayland session without a

@@ -1,15 +1,19 @@
 // Tessery Screen Ruler: a ruler laid over anything on the screen.
 #include "ProgramDirectory.h"
 #include "ProgramStart.h"
+#include "PublishedScale.h"
 #include "ScreenServices.h"
 #include "UnitMain.h"
 #include "WindowSystem.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char** argv) {
     if (const auto status = AnswerCommandLine(argc, argv)) return *status;
     // Every length is a count of device pixels: no automatic scaling, whatever the desktop says.
+    // The desktop's scale is kept for the chrome, which the windows scale themselves.
+    RememberDesktopScaleVariables();
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     for (const char* name :
          {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"})
@@ -24,6 +28,9 @@ int main(int argc, char** argv) {
                                     : QString::fromStdString(programDir + ProgramFileName(argv0));
     const WindowSystemChoice windowSystem = ChooseWindowSystem();
     QApplication app(argc, argv);
+    ProgramInstance instance(InstanceSocketPath(DisplayNameForInstance()));
+    const InstanceCommand command = RequestedCommand(argc, argv);
+    if (const auto status = HandOverToRunningRuler(instance, command)) return *status;
     TellAboutWindowSystem(windowSystem);
     DesktopScreen screen;
     // The ruler alone first: the other windows are built once it has painted.
@@ -31,7 +38,15 @@ int main(int argc, char** argv) {
     StopOnSignals([] {
         if (ScreenRuler) ScreenRuler->CloseUnattended(ReportUnattended);
     });
-    ScreenRuler->show();
+    instance.OnCommand = [](InstanceCommand handed) {
+        if (ScreenRuler) ScreenRuler->AnswerLaterStart(handed);
+    };
+    // Measuring at once: the ruler comes when the bench is left.
+    if (command == InstanceCommand::Measure)
+        QTimer::singleShot(0, ScreenRuler,
+                           [] { ScreenRuler->AnswerLaterStart(InstanceCommand::Measure); });
+    else
+        ScreenRuler->show();
     const int result = app.exec();
     DestroyProgramWindows();
     return result;

@@ -1,5 +1,7 @@
 #include "ScaleLayout.h"
 
+#include "DesktopScale.h"
+
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -123,19 +125,27 @@ std::string_view IntegerText(char (&buffer)[16], std::int64_t value) {
     return {buffer, static_cast<std::size_t>(end - buffer)};
 }
 
-void LayoutPixels(ScaleBuilder& scale, int length) {
-    scale.Reserve(length >= 0 ? static_cast<std::int64_t>(length) / 2 + 1 : 0);
+// Every other pixel, counted in pixels of `pixelsPerIndex` device pixels each: 1 for device
+// pixels, the desktop's scale for its own pixels. Positions are rounded to device pixels.
+void LayoutPixels(ScaleBuilder& scale, int length, double pixelsPerIndex) {
+    const bool device = pixelsPerIndex == 1;
+    const std::int64_t last = length < 0 ? -1
+                              : device   ? length
+                                         : static_cast<std::int64_t>(length / pixelsPerIndex);
+    scale.Reserve(last >= 0 ? last / 2 + 1 : 0);
+    if (last < 0) return;
     scale.AddIndex(0, 16, {});
     char buffer[16];
     // 64-bit counter: a length near INT_MAX must not overflow the step.
-    for (std::int64_t p = 2; p <= length; p += 2) {
-        const int position = static_cast<int>(p);
-        if (p % 100 == 0) {
-            scale.AddIndex(position, 16, IntegerText(buffer, p));
-        } else if (p % 50 == 0) {
-            scale.AddIndex(position, 12, IntegerText(buffer, p));
+    for (std::int64_t i = 2; i <= last; i += 2) {
+        const int position =
+            device ? static_cast<int>(i) : RoundHalfEven(static_cast<double>(i) * pixelsPerIndex);
+        if (i % 100 == 0) {
+            scale.AddIndex(position, 16, IntegerText(buffer, i));
+        } else if (i % 50 == 0) {
+            scale.AddIndex(position, 12, IntegerText(buffer, i));
         } else {
-            scale.AddIndex(position, p % 10 == 0 ? 8 : 5, {});
+            scale.AddIndex(position, i % 10 == 0 ? 8 : 5, {});
         }
     }
 }
@@ -208,7 +218,10 @@ void LayoutScale(Orientation orientation, MeasurementUnit unit, int clientWidth,
     ScaleBuilder scale(horizontal, depth, measure, items);
     switch (unit) {
     case MeasurementUnit::Pixels:
-        if (length >= 0) LayoutPixels(scale, length);
+        LayoutPixels(scale, length, 1);
+        break;
+    case MeasurementUnit::DesktopPixels:
+        LayoutPixels(scale, length, SaneDesktopScale(calibration.PixelsPerDesktopPixel));
         break;
     case MeasurementUnit::Centimeters:
         if (UsableStep(mm)) LayoutCentimeters(scale, length, mm);

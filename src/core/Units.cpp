@@ -1,5 +1,7 @@
 #include "Units.h"
 
+#include "DesktopScale.h"
+
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -23,7 +25,7 @@ double PixelsPerMM(int pixels, double mm, double dpi) {
 }
 
 bool IsKnownUnit(MeasurementUnit unit) {
-    return static_cast<std::uint8_t>(unit) <= static_cast<std::uint8_t>(MeasurementUnit::Picas);
+    return static_cast<std::uint8_t>(unit) <= static_cast<std::uint8_t>(MeasurementUnit::DesktopPixels);
 }
 
 void AppendFixed(std::string& out, std::int64_t scaledValue, int decimals,
@@ -54,7 +56,7 @@ void AppendFixed(std::string& out, std::int64_t scaledValue, int decimals,
     }
 }
 
-// The number text of a readout, appended to `out`. Returns false for a unit outside 0..3.
+// The number text of a readout, appended to `out`. Returns false for a unit outside 0..4.
 bool AppendReadoutNumber(std::string& out, std::int32_t pixels, MeasurementUnit unit,
                          const ScreenCalibration& calibration, std::string_view separator) {
     switch (unit) {
@@ -73,6 +75,9 @@ bool AppendReadoutNumber(std::string& out, std::int32_t pixels, MeasurementUnit 
         return true;
     case MeasurementUnit::Picas:
         AppendFixed(out, RoundHalfEven(pixels / calibration.PixelsPerPicaX * 100), 2, separator);
+        return true;
+    case MeasurementUnit::DesktopPixels:
+        AppendDesktopPixels(out, pixels, calibration.PixelsPerDesktopPixel, separator);
         return true;
     }
     return false;
@@ -101,6 +106,7 @@ ScreenCalibration CalibrateScreen(const DisplayMetrics& metrics) {
     c.PixelsPerInchY = dpiY;
     c.PixelsPerPicaX = dpiX / 6;
     c.PixelsPerPicaY = dpiY / 6;
+    c.PixelsPerDesktopPixel = SaneDesktopScale(metrics.scale);
     return c;
 }
 
@@ -132,6 +138,9 @@ void UpdateReadoutTemplates(const ReadoutState& state, const ScreenCalibration& 
     case MeasurementUnit::Picas:
         templates.UnitTemplate = "%s pc";
         break;
+    case MeasurementUnit::DesktopPixels:
+        templates.UnitTemplate = "%s dp";
+        break;
     }
 
     templates.LengthTemplate.assign(prefix);
@@ -161,6 +170,9 @@ void UpdateReadoutTemplates(const ReadoutState& state, const ScreenCalibration& 
         break;
     case MeasurementUnit::Picas:
         labelStep = RoundHalfEven(calibration.PixelsPerPicaY * 5);
+        break;
+    case MeasurementUnit::DesktopPixels:
+        labelStep = RoundHalfEven(50 * SaneDesktopScale(calibration.PixelsPerDesktopPixel));
         break;
     }
 }

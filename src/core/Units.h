@@ -6,8 +6,15 @@
 #include <string_view>
 
 // Stored under "Measurement" and carried by the unit menu items' tags. A hand-edited options
-// file can put any byte here, so code must cope with values outside the four named ones.
-enum class MeasurementUnit : std::uint8_t { Pixels = 0, Centimeters = 1, Inches = 2, Picas = 3 };
+// file can put any byte here, so code must cope with values outside the five named ones.
+// Pixels are device pixels; DesktopPixels are the desktop's own (device pixels / its scale).
+enum class MeasurementUnit : std::uint8_t {
+    Pixels = 0,
+    Centimeters = 1,
+    Inches = 2,
+    Picas = 3,
+    DesktopPixels = 4
+};
 
 // Stored under "Orientation"; same remark on stray values as for MeasurementUnit.
 enum class Orientation : std::uint8_t { Horizontal = 0, Vertical = 1 };
@@ -20,6 +27,7 @@ struct DisplayMetrics {
     double heightMM = 0;
     double logicalDpiX = 0; // 0 is taken as 96
     double logicalDpiY = 0;
+    double scale = 1; // device pixels per desktop pixel; an unusable value is taken as 1
 };
 
 // Pixels per unit on each axis, computed once at start-up.
@@ -32,6 +40,7 @@ struct ScreenCalibration {
     double PixelsPerInchY = 0;
     double PixelsPerPicaX = 0;
     double PixelsPerPicaY = 0;
+    double PixelsPerDesktopPixel = 1; // the monitor's desktop scale, on both axes
 
     bool operator==(const ScreenCalibration&) const = default;
 };
@@ -58,14 +67,14 @@ struct ReadoutState {
 };
 
 // Rebuilds the templates for the unit and orientation, chooses the readout template and, on a
-// vertical ruler, sets the label step. A unit outside 0..3 keeps UnitTemplate as it was.
+// vertical ruler, sets the label step. A unit outside 0..4 keeps UnitTemplate as it was.
 void UpdateReadoutTemplates(const ReadoutState& state, const ScreenCalibration& calibration,
                             ReadoutTemplates& templates, std::string& readoutTemplate,
                             std::int32_t& labelStep);
 
 // Formats a pixel count in the unit through the template. Centimetres divide by PixelsPerMMX,
-// inches by PixelsPerInchY and picas by PixelsPerPicaX whatever the orientation. A unit outside
-// 0..3 gives an empty text.
+// inches by PixelsPerInchY, picas by PixelsPerPicaX and desktop pixels by PixelsPerDesktopPixel
+// whatever the orientation. A unit outside 0..4 gives an empty text.
 std::string FormatReadout(std::string_view readoutTemplate, std::int32_t pixels,
                           MeasurementUnit unit, const ScreenCalibration& calibration,
                           std::string_view decimalSeparator = ".");

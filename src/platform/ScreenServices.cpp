@@ -1,5 +1,6 @@
 #include "ScreenServices.h"
 
+#include "PublishedScale.h"
 #include "QtGeometry.h"
 #include "WaylandOutputs.h"
 #include "X11Desktop.h"
@@ -99,7 +100,7 @@ MonitorInfo ScreenServices::MonitorUnder(const QPoint& point) const {
 
 DesktopScreen::DesktopScreen()
     : ScreenServices(ChooseScreenReader(), ChooseWindowPlacement()),
-      waylandOutputs_(ReadWaylandOutputs()) {
+      waylandOutputs_(ReadWaylandOutputs()), scaleSources_(PublishedDesktopScale()) {
     QObject::connect(qApp, &QGuiApplication::screenAdded, &watcher_, [this](QScreen* screen) {
         WatchMonitor(screen);
         NotifyMonitorsChanged();
@@ -119,18 +120,21 @@ std::vector<MonitorInfo> DesktopScreen::Monitors() const {
     const QList<QScreen*> screens = QGuiApplication::screens();
     const QScreen* primary = QGuiApplication::primaryScreen();
     std::vector<MonitorInfo> monitors;
-    for (const QScreen* screen : screens) {
+    for (qsizetype index = 0; index < screens.size(); ++index) {
+        const QScreen* screen = screens[index];
         const QSize size = screen->geometry().size();
         QSizeF mm = screen->physicalSize();
         // An output that does not know its size reports 0 mm, and its monitor then comes with
         // 0 mm or a size guessed at 96 dpi. On a desktop of one monitor the X server's own
         // screen size is that monitor's, and better than any guess.
         if (screens.size() == 1) mm = LoneMonitorMillimetres(screen->geometry(), mm);
+        const double scale =
+            MonitorScale(scaleSources_, screen->name().toStdString(), std::size_t(index));
         monitors.push_back({OutputNameFor(screen->name(), screen->geometry(), waylandOutputs_),
                             screen->geometry(),
                             screen->availableGeometry(),
                             {size.width(), size.height(), mm.width(), mm.height(),
-                             screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY()},
+                             screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY(), scale},
                             screen == primary});
     }
     return monitors;
@@ -141,12 +145,16 @@ void DesktopScreen::WatchMonitor(QScreen* screen) {
                      [this] { NotifyMonitorsChanged(); });
     QObject::connect(screen, &QScreen::availableGeometryChanged, &watcher_,
                      [this] { NotifyMonitorsChanged(); });
+    // A new Xft.dpi comes as a new logical dpi.
+    QObject::connect(screen, &QScreen::logicalDotsPerInchChanged, &watcher_,
+                     [this] { NotifyMonitorsChanged(); });
 }
 
 DesktopScreen::~DesktopScreen() = default;
 
 void DesktopScreen::NotifyMonitorsChanged() {
     waylandOutputs_ = ReadWaylandOutputs();
+    scaleSources_ = PublishedDesktopScale();
     if (MonitorsChanged) MonitorsChanged();
 }
 

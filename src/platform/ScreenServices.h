@@ -4,6 +4,7 @@
 // interface, so that tests can stand a synthetic desktop behind it.
 #pragma once
 
+#include "DesktopScale.h"
 #include "RulerRules.h"
 #include "ScreenReader.h"
 #include "Units.h"
@@ -93,6 +94,8 @@ private:
     // In a Wayland session, the compositor's own outputs, whose names a monitor keeps across
     // sessions (XWayland calls them XWAYLAND0, 1, … in the order they came).
     std::vector<WaylandOutput> waylandOutputs_;
+    // What the desktop says of its scale, read again when the monitors or their dpi change.
+    DesktopScaleSources scaleSources_;
     // Owns the connections to Qt's screen signals, so that they end with this object.
     QObject watcher_;
 };

@@ -80,7 +80,7 @@ TFrmAbout::TFrmAbout(const QString& programPath, QPoint centre)
     connect(BntClose, &QPushButton::clicked, this, &QDialog::accept);
     connect(BntHome, &QPushButton::clicked, this, [this] { BntHomeClick(); });
 
-    move(centre - QPoint(width() / 2, height() / 2));
+    CentreOn(this, centre);
 }
 
 void TFrmAbout::BntHomeClick() {

@@ -109,7 +109,7 @@ TfrmCalibrate::TfrmCalibrate(const TCalibrationRequest& request, QPoint centre)
     });
     layout->addWidget(buttons);
     adjustSize();
-    move(centre - QPoint(width() / 2, height() / 2));
+    CentreOn(this, centre);
 }
 
 TCalibrationAnswer TfrmCalibrate::Answer() const {

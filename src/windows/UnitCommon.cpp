@@ -4,9 +4,14 @@
 #include "FormWindow.h"
 #include "VersionData.h"
 
+#include <algorithm>
+
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
@@ -39,6 +44,22 @@ void KeepAboveOwner(QWidget* dialog, QWidget* owner) {
     if (!owner) return;
     dialog->winId(); // the native window, to which the transient hint belongs
     if (QWindow* handle = dialog->windowHandle()) handle->setTransientParent(owner->windowHandle());
+}
+
+void CentreOn(QWidget* dialog, QPoint centre) {
+    // Not QRect::moveCenter, which lands one pixel up and left of the middle of an even size.
+    QRect frame(centre - QPoint(dialog->width() / 2, dialog->height() / 2), dialog->size());
+    if (const QScreen* screen = QGuiApplication::screenAt(centre)) {
+        const QRect usable = screen->availableGeometry();
+        frame.moveLeft(std::clamp(frame.left(), usable.left(),
+                                  std::max(usable.left(), usable.right() + 1 - frame.width())));
+        // Room above for the window manager's title bar: some (fluxbox) place a window
+        // themselves when its frame would reach over the monitor's edge.
+        const int top = usable.top() + dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        frame.moveTop(
+            std::clamp(frame.top(), top, std::max(top, usable.bottom() + 1 - frame.height())));
+    }
+    dialog->move(frame.topLeft());
 }
 
 std::function<bool(const QString&)> ShellOpenHandler = [](const QString& target) {

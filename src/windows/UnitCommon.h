@@ -8,6 +8,7 @@
 #include <functional>
 
 class FormWindow;
+class QPoint;
 class QWidget;
 
 // Puts a window at the top of the topmost band (on) or back into the normal band (off), without
@@ -21,6 +22,10 @@ ScreenCalibration CalibrateMonitor(const MonitorInfo& monitor);
 // Keeps a dialog above its owner while it is open, whatever the owner's on-top state: the window
 // manager stacks it with the owner as its transient and in the topmost band.
 void KeepAboveOwner(QWidget* dialog, QWidget* owner);
+
+// Centres a dialog at its present size on `centre`, kept inside the usable area of the monitor
+// there, so that its title and buttons stay on the screen.
+void CentreOn(QWidget* dialog, QPoint centre);
 
 // Opens a file or link with the desktop's default handler; false when it could not be handed
 // over. Tests replace the handler.

@@ -6,6 +6,7 @@
 #include "Fonts.h"
 #include "FormWindow.h"
 #include "MonitorCalibration.h"
+#include "ProgramInstance.h"
 #include "ScaleLayout.h"
 #include "UnitCalibrate.h"
 #include "Units.h"
@@ -92,7 +93,7 @@ struct TScreenRulerState {
     QMenu* PopupMenu1 = nullptr;
     QAction *menuHorizontal = nullptr, *menuVertical = nullptr, *menuResetPosition = nullptr;
     QAction *menuPixels = nullptr, *menuCentimeters = nullptr, *menuInches = nullptr,
-            *menuPicas = nullptr;
+            *menuPicas = nullptr, *menuDesktopPixels = nullptr;
     QAction *menuAlwaysontop = nullptr, *menuCustomiseColor = nullptr;
     QMenu* menuTransparency = nullptr;
     QAction* menuTransparencyLevels[7] = {};
@@ -194,6 +195,8 @@ public:
     void menuCalibrateClick();
     // Freezes the monitor under the pointer for the measuring bench.
     void menuFreezeAndMeasureClick();
+    // A later start of the program handed its command over: come to the front, or measure.
+    void AnswerLaterStart(InstanceCommand command);
 
     // Closes as the Close button does, when asked from outside (a signal at logout): nobody may
     // be there to answer a message box, so a save that fails is told through `report`.

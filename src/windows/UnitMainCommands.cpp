@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
 #include <QContextMenuEvent>
@@ -67,6 +68,13 @@ bool RunColorDialog(TColorDialog& dialog) {
     box.setOption(QColorDialog::DontUseNativeDialog);
     box.setWindowTitle(QStringLiteral("Color"));
     KeepAboveOwner(&box, dialog.Owner);
+    if (dialog.Owner) {
+        // Over the ruler's middle, as every dialog of the ruler; window managers that place new
+        // windows themselves (fluxbox) would put it anywhere.
+        box.adjustSize();
+        const QRect owner = dialog.Owner->geometry();
+        CentreOn(&box, owner.topLeft() + QPoint(owner.width() / 2, owner.height() / 2));
+    }
     const bool accepted = box.exec() == QDialog::Accepted;
     if (accepted) {
         dialog.Color = box.selectedColor();
@@ -226,6 +234,7 @@ void TScreenRuler::CreateMenu() {
         {"Centimeters",           &menuCentimeters,    &R::menuPicasClick,          1, K(Qt::Key_C), Units},
         {"Inches",                &menuInches,         &R::menuPicasClick,          2, K(Qt::Key_I), Units},
         {"Picas",                 &menuPicas,          &R::menuPicasClick,          3, K(Qt::Key_A), Units},
+        {"Desktop Pixels",        &menuDesktopPixels,  &R::menuPicasClick,          4, K(Qt::Key_D), Units},
         {},
         {"Always on Top",         &menuAlwaysontop,    &R::menuAlwaysontopClick,    0, {}, 0, Check::Checkable},
         {"Customize Color",       &menuCustomiseColor, &R::menuCustomiseColorClick},
@@ -407,6 +416,25 @@ void TScreenRuler::menuFreezeAndMeasureClick() {
     CreateOtherWindows();
     FreezeMonitorUnderPointer(*frmMeasureBench);
     frmMeasureBench->MagnifierShown();
+}
+
+void TScreenRuler::AnswerLaterStart(InstanceCommand command) {
+    // A dialog waiting for an answer, or a measurement under way, keeps the screen: the user
+    // finishes it first.
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+        dialog->raise();
+        dialog->activateWindow();
+        return;
+    }
+    for (TFrozenScreen* frozen : {static_cast<TFrozenScreen*>(frmFullScreen),
+                                  static_cast<TFrozenScreen*>(frmMeasureBench)})
+        if (frozen && frozen->isVisible()) return frozen->activateWindow();
+    // Whichever way it goes, the ruler that comes back is not minimised.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (command == InstanceCommand::Measure) return menuFreezeAndMeasureClick();
+    show();
+    raise();
+    activateWindow();
 }
 
 void TScreenRuler::FreezeMonitorUnderPointer(TFrozenScreen& frozen) {

@@ -28,9 +28,10 @@ void TScreenRuler::LoadOptions() {
     // A unit or orientation this ruler does not know (a hand-edited file) is read as the first
     // one, so that the menu, the scale and the readout agree.
     int unit = ini.ReadInteger(Section, "Measurement", 0) & 0xFF;
-    if (unit > 3) unit = 0;
+    QAction* const units[] = {menuPixels, menuCentimeters, menuInches, menuPicas,
+                              menuDesktopPixels};
+    if (unit >= int(std::size(units))) unit = 0;
     FUnit = static_cast<MeasurementUnit>(unit);
-    QAction* const units[] = {menuPixels, menuCentimeters, menuInches, menuPicas};
     units[unit]->setChecked(true);
 
     int orientation = ini.ReadInteger(Section, "Orientation", 0) & 0xFF;

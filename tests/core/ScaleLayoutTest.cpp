@@ -122,6 +122,56 @@ TEST(LayoutScale, PixelsTickEveryEvenPositionUpToTheEnd) {
     EXPECT_EQ(labels, labelled);
 }
 
+ScreenCalibration ScaledBy(double scale) {
+    DisplayMetrics metrics{1920, 1080, 508, 285.75, 96, 96};
+    metrics.scale = scale;
+    return CalibrateScreen(metrics);
+}
+
+TEST(LayoutScale, DesktopPixelsAtOneHundredPercentAreThePixelScale) {
+    for (Orientation o : {kH, kV}) {
+        SCOPED_TRACE(static_cast<int>(o));
+        const auto pixels = Layout(o, MeasurementUnit::Pixels, 500, 100, Standard96());
+        const auto desktop = Layout(o, MeasurementUnit::DesktopPixels, 500, 100, Standard96());
+        ASSERT_EQ(desktop.size(), pixels.size());
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            EXPECT_EQ(desktop[i].position, pixels[i].position);
+            EXPECT_EQ(desktop[i].from, pixels[i].from);
+            EXPECT_EQ(desktop[i].to, pixels[i].to);
+            EXPECT_EQ(desktop[i].text, pixels[i].text);
+        }
+    }
+}
+
+TEST(LayoutScale, DesktopPixelsTickOnRoundedDevicePixels) {
+    struct Case {
+        double scale;
+        int length;
+        std::vector<TickCase> ticks;
+        int lastTick; // device pixel of the last tick
+    };
+    const Case cases[] = {
+        {2, 1000, {{0, 16, nullptr}, {4, 5, nullptr}, {20, 8, nullptr}, {100, 12, "50"},
+                   {200, 16, "100"}, {1000, 16, "500"}}, 1000},
+        {1.5, 750, {{3, 5, nullptr}, {6, 5, nullptr}, {15, 8, nullptr}, {75, 12, "50"},
+                    {150, 16, "100"}, {750, 16, "500"}}, 750},
+        // 2.5 rounds to the even 2, 7.5 to 8, 62.5 to 62.
+        {1.25, 626, {{2, 5, nullptr}, {5, 5, nullptr}, {8, 5, nullptr}, {62, 12, "50"},
+                     {125, 16, "100"}, {625, 16, "500"}}, 625},
+        {1.75, 100, {{4, 5, nullptr}, {7, 5, nullptr}, {18, 8, nullptr}, {88, 12, "50"}}, 98},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        const auto items = Layout(kH, MeasurementUnit::DesktopPixels, c.length, 100, ScaledBy(c.scale));
+        ExpectTicks(items, c.ticks);
+        const auto ticks = Positions(Select(items, ScaleItemKind::Tick, ScaleEdge::First));
+        ASSERT_FALSE(ticks.empty());
+        EXPECT_EQ(ticks.back(), c.lastTick);
+        EXPECT_TRUE(std::is_sorted(ticks.begin(), ticks.end()));
+        EXPECT_EQ(std::set<int>(ticks.begin(), ticks.end()).size(), ticks.size());
+    }
+}
+
 TEST(LayoutScale, HorizontalGeometry) {
     const auto items = Layout(kH, MeasurementUnit::Pixels, 500, 100, Standard96());
     struct Case {
@@ -444,12 +494,14 @@ TEST(LayoutScale, DegenerateInputsGiveOnlyGrips) {
         ScreenCalibration calibration;
     };
     const Case cases[] = {
-        {"unit 4", kH, static_cast<MeasurementUnit>(4), 500, 100, Standard96()},
+        {"unit 5", kH, static_cast<MeasurementUnit>(5), 500, 100, Standard96()},
         {"unit 255 vertical", kV, static_cast<MeasurementUnit>(255), 100, 500, Standard96()},
         {"negative length, pixels", kH, MeasurementUnit::Pixels, -10, 100, Standard96()},
         {"negative length, cm", kH, MeasurementUnit::Centimeters, -10, 100, Standard96()},
         {"negative length, inches", kV, MeasurementUnit::Inches, 100, -10, Standard96()},
         {"negative length, picas", kV, MeasurementUnit::Picas, 100, -10, Standard96()},
+        {"negative length, desktop pixels", kH, MeasurementUnit::DesktopPixels, -10, 100,
+         ScaledBy(2)},
         {"most negative length", kH, MeasurementUnit::Centimeters, INT_MIN, 100, Standard96()},
         {"uncalibrated cm", kH, MeasurementUnit::Centimeters, 500, 100, ScreenCalibration{}},
         {"uncalibrated inches", kV, MeasurementUnit::Inches, 100, 500, ScreenCalibration{}},

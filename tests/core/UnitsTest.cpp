@@ -36,6 +36,14 @@ constexpr auto kPixels = MeasurementUnit::Pixels;
 constexpr auto kCentimeters = MeasurementUnit::Centimeters;
 constexpr auto kInches = MeasurementUnit::Inches;
 constexpr auto kPicas = MeasurementUnit::Picas;
+constexpr auto kDesktopPixels = MeasurementUnit::DesktopPixels;
+
+// Standard96 on a desktop scaled by `scale`.
+ScreenCalibration Scaled(double scale) {
+    DisplayMetrics metrics{1920, 1080, 508, 285.75, 96, 96};
+    metrics.scale = scale;
+    return CalibrateScreen(metrics);
+}
 
 MeasurementUnit StrayUnit(int value) {
     return static_cast<MeasurementUnit>(value);
@@ -196,6 +204,46 @@ TEST(FormatReadout, FormatsEachUnitWithItsRounding) {
     }
 }
 
+TEST(FormatReadout, DesktopPixelsDivideByTheScaleWithADecimalOnlyWhereNeeded) {
+    const ReadoutCase cases[] = {
+        {"100 %: as pixels", "%s dp", 500, kDesktopPixels, Standard96(), ".", "500 dp"},
+        {"200 %: a whole half", "W=%s dp", 1000, kDesktopPixels, Scaled(2), ".", "W=500 dp"},
+        {"200 %: an odd count", "%s dp", 799, kDesktopPixels, Scaled(2), ".", "399.5 dp"},
+        {"150 %: whole", "%s dp", 750, kDesktopPixels, Scaled(1.5), ".", "500 dp"},
+        {"150 %: a third", "%s dp", 100, kDesktopPixels, Scaled(1.5), ".", "66.7 dp"},
+        {"125 %: four fifths", "%s dp", 3, kDesktopPixels, Scaled(1.25), ",", "2,4 dp"},
+        {"175 %: rounds to a tenth", "D=%s dp", 10, kDesktopPixels, Scaled(1.75), ".",
+         "D=5.7 dp"},
+        {"negative count", "%s dp", -3, kDesktopPixels, Scaled(2), ".", "-1.5 dp"},
+        {"0 dp", "%s dp", 0, kDesktopPixels, Scaled(2), ".", "0 dp"},
+        {"most negative count", "%s dp", INT32_MIN, kDesktopPixels, Scaled(2), ".",
+         "-1073741824 dp"},
+        {"pixels keep counting device pixels", "%d px", 800, kPixels, Scaled(2), ".", "800 px"},
+        {"an unusable scale counts as 100 %", "%s dp", 40, kDesktopPixels, Scaled(40), ".",
+         "40 dp"},
+    };
+    for (const ReadoutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FormatReadout(c.templ, c.pixels, c.unit, c.calibration, c.separator), c.expected);
+    }
+}
+
+TEST(CalibrateScreen, TakesTheDesktopScaleWhereItIsUsable) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double scale;
+        double expected;
+    } cases[] = {{1, 1}, {1.25, 1.25}, {2, 2}, {0, 1}, {-2, 1}, {nan, 1}, {40, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        const ScreenCalibration cal = Scaled(c.scale);
+        EXPECT_EQ(cal.PixelsPerDesktopPixel, c.expected);
+        // The physical units do not move with the scale.
+        EXPECT_EQ(cal.PixelsPerMMX, Standard96().PixelsPerMMX);
+        EXPECT_EQ(cal.PixelsPerInchY, Standard96().PixelsPerInchY);
+    }
+}
+
 TEST(FormatReadout, DividesByTheSameAxisWhateverTheOrientation) {
     // Centimetres by PixelsPerMMX, inches by PixelsPerInchY, picas by PixelsPerPicaX; the
     // other axis would give a different text in every case.
@@ -231,7 +279,7 @@ TEST(FormatReadout, ReplacesOnlyTheFirstPlaceholder) {
 }
 
 TEST(FormatReadout, UnitOutsideRangeGivesEmptyText) {
-    for (int value : {4, 7, 255}) {
+    for (int value : {5, 7, 255}) {
         SCOPED_TRACE(value);
         EXPECT_EQ(FormatReadout("%d px", 500, StrayUnit(value), Standard96()), "");
         EXPECT_EQ(FormatReadout("W=%s cm", 500, StrayUnit(value), Standard96()), "");
@@ -266,6 +314,8 @@ TEST(UpdateReadoutTemplates, BuildsTheThreeTemplates) {
         {kInches, Orientation::Vertical, "%s in", "H=%s in", "D=%s in"},
         {kPicas, Orientation::Horizontal, "%s pc", "W=%s pc", "D=%s pc"},
         {kPicas, Orientation::Vertical, "%s pc", "H=%s pc", "D=%s pc"},
+        {kDesktopPixels, Orientation::Horizontal, "%s dp", "W=%s dp", "D=%s dp"},
+        {kDesktopPixels, Orientation::Vertical, "%s dp", "H=%s dp", "D=%s dp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lengthTemplate);
@@ -311,6 +361,10 @@ TEST(UpdateReadoutTemplates, VerticalRulerSetsTheLabelStep) {
     cm365.PixelsPerCMY = 36.5;
     const Case cases[] = {
         {"pixels", kPixels, Standard96(), 50},
+        {"pixels at 200 % stay device pixels", kPixels, Scaled(2), 50},
+        {"desktop pixels at 100 %", kDesktopPixels, Standard96(), 50},
+        {"desktop pixels at 200 %", kDesktopPixels, Scaled(2), 100},
+        {"desktop pixels at 125 %: 62.5 goes to even 62", kDesktopPixels, Scaled(1.25), 62},
         {"cm over 1080 px / 285.75 mm: 37.8", kCentimeters, Standard96(), 38},
         {"cm at 37.5 goes to even 38", kCentimeters, cm375, 38},
         {"cm at 36.5 goes to even 36", kCentimeters, cm365, 36},
@@ -333,7 +387,7 @@ TEST(UpdateReadoutTemplates, VerticalRulerSetsTheLabelStep) {
 }
 
 TEST(UpdateReadoutTemplates, HorizontalRulerKeepsTheLabelStep) {
-    for (MeasurementUnit unit : {kPixels, kCentimeters, kInches, kPicas}) {
+    for (MeasurementUnit unit : {kPixels, kCentimeters, kInches, kPicas, kDesktopPixels}) {
         SCOPED_TRACE(static_cast<int>(unit));
         TemplateRun run;
         run.labelStep = 1234;
@@ -356,7 +410,7 @@ TEST(UpdateReadoutTemplates, UnitSwitchOnVerticalThenOrientationSwitch) {
 }
 
 TEST(UpdateReadoutTemplates, UnitOutsideRangeKeepsUnitTemplateAndLabelStep) {
-    for (int value : {4, 200}) {
+    for (int value : {5, 200}) {
         SCOPED_TRACE(value);
         TemplateRun run;
         run.Update(kInches, Orientation::Vertical, Standard96());

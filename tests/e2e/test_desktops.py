@@ -142,8 +142,8 @@ class DesktopScenarios(harness.RulerTest):
     def test_every_dialog_stands_above_the_ruler(self):
         # Each dialog is centred on the always-on-top ruler: its title, the menu item that opens
         # it, and the key that closes it.
-        # (The colour dialog is not here yet: under fluxbox it does not stand over the ruler.)
-        dialogs = [("About", "About", "Return"), ("Calibrate", "Calibrate", "Escape")]
+        dialogs = [("About", "About", "Return"), ("Calibrate", "Calibrate", "Escape"),
+                   ("Color", "Customize Color", "Escape")]
         # A body colour of the ruler's own, where the dialogs' fields are white; the colour
         # dialog shows it too, in a few pixels of its samples and brightness strip.
         body = (0xC3, 0xB2, 0xA1)

@@ -1,10 +1,12 @@
 // The screen cast through the desktop portal, end to end in-process: the real PortalScreenCast
 // against a stand-in portal on a private bus, reading real PipeWire streams from a private daemon.
 #include "PortalScreenCast.h"
+#include "DesktopPortal.h"
 #include "PortalDesktop.h"
 #include "PortalTestMain.h"
 
 #include <QCoreApplication>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -364,6 +366,114 @@ TEST_F(PortalScreenCastTest, ACastThatShowsNothingForSecondsSaysSoUntilItsFirstF
     ASSERT_TRUE(Shows(cast, {3, 4}, Colour(7, 3, 4)));
     EXPECT_FALSE(cast.ShowsNothing());
     EXPECT_EQ(cast.CurrentState(), State::Running);
+}
+
+// A freeze takes only frames that arrived after its moment: the compositor draws the screen
+// without the program's windows only after they left it.
+TEST_F(PortalScreenCastTest, AWaitForFramesTakesOnlyFramesThatArrivedAfterItsMoment) {
+    using std::chrono::steady_clock;
+    PortalScreenCast cast({});
+    Run(cast);
+    struct Case {
+        const char* what;
+        QRect area;
+        steady_clock::time_point since;
+        bool arrives;
+    };
+    const Case cases[] = {
+        // The sources send their pictures again every 100 ms.
+        {"frames from now on", Monitors[0].area, steady_clock::now(), true},
+        {"on two monitors", Monitors[0].area.united(Monitors[1].area), steady_clock::now(), true},
+        {"none can come after a moment to come", Monitors[0].area,
+         steady_clock::now() + std::chrono::hours(1), false},
+        {"no stream shows the area", {5000, 5000, 10, 10}, steady_clock::now(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(cast.WaitForFrames(c.area, c.since, 400), c.arrives);
+    }
+}
+
+TEST_F(PortalScreenCastTest, AFreezeWhileTheCastRunsReadsTheCastsNextFrameWithoutAScreenshot) {
+    DesktopPortal portal;
+    QImage one(1, 1, QImage::Format_RGB32);
+    ASSERT_TRUE(WaitFor([&] {
+        portal.Copy({3, 4, 1, 1}, one, {0, 0});
+        return Stored(one, 0, 0) == Colour(0, 3, 4);
+    }));
+    // What the monitor shows once the program's windows have left it.
+    sources[0]->Show(Picture(5, PictureSize(Monitors[0])));
+    ASSERT_TRUE(portal.Refresh());
+    const QImage frozen = portal.Grab(Monitors[0].area, Untouched);
+    EXPECT_TRUE(portal.Problem().isEmpty());
+    EXPECT_EQ(CountOf("Screenshot"), 0);
+    ASSERT_EQ(frozen.size(), Monitors[0].area.size());
+    for (const QPoint p : {QPoint(0, 0), QPoint(3, 4), QPoint(319, 199), QPoint(160, 100)})
+        EXPECT_EQ(Stored(frozen, p.x(), p.y()), Colour(5, p.x(), p.y()))
+            << "at " << p.x() << "," << p.y();
+}
+
+TEST_F(PortalScreenCastTest, AFreezeAsksForTheScreenshotWhenTheCastGivesNoNewFrameInTime) {
+    // A monitor whose stream has given no frame at all.
+    auto silent = std::make_unique<TestVideoSource>(Monitors[0].layout);
+    desktop->Configure({{"streams", QJsonArray{QJsonObject{{"node", int(silent->Node())},
+                                                           {"position", QJsonArray{0, 0}},
+                                                           {"size", QJsonArray{320, 200}}}}}});
+    DesktopPortal portal;
+    QImage one(1, 1, QImage::Format_RGB32);
+    portal.Copy({3, 4, 1, 1}, one, {0, 0});
+    ASSERT_TRUE(WaitFor([&] {
+        portal.Copy({3, 4, 1, 1}, one, {0, 0});
+        return portal.LiveProblem().isEmpty() && CountOf("OpenPipeWireRemote") == 1;
+    }));
+    WaitFor([] { return false; }, 200);
+    ASSERT_TRUE(portal.Refresh());
+    portal.Grab(Monitors[0].area, Untouched);
+    EXPECT_EQ(CountOf("Screenshot"), 1);
+}
+
+TEST_F(PortalScreenCastTest, ACastTheDesktopGivesBackUnaskedEndsWhileNothingReadsIt) {
+    desktop->Configure({{"streams", StreamsOf({0})}, {"restore_token", "token-one"}});
+    PortalScreenCast cast(QStringLiteral("kept"));
+    cast.Start();
+    ASSERT_TRUE(Shows(cast, {3, 4}, Colour(0, 3, 4)));
+    // Seconds without a read: the desktop no longer says that the screen is being shared.
+    ASSERT_TRUE(WaitFor([&] { return cast.CurrentState() == State::Idle; }, 13000));
+    EXPECT_EQ(CountOf("Session.Close"), 1);
+    EXPECT_EQ(PixelAt(cast, {3, 4}), Untouched);
+
+    // A freeze likely soon asks again with the newest token, which the desktop answers unasked.
+    cast.KeepActive(true);
+    EXPECT_TRUE(WaitFor([&] { return cast.CurrentState() == State::Running; }));
+    EXPECT_EQ(OptionsOf("SelectSources")["restore_token"].toString(), "token-one");
+    EXPECT_TRUE(Shows(cast, {3, 4}, Colour(0, 3, 4)));
+}
+
+TEST_F(PortalScreenCastTest, ACastThatWouldNeedANewQuestionIsKeptWhileNothingReadsIt) {
+    // No token: ending the cast would mean asking the user again at the next read.
+    PortalScreenCast cast({});
+    Run(cast);
+    WaitFor([] { return false; }, 11000);
+    EXPECT_EQ(cast.CurrentState(), State::Running);
+    EXPECT_EQ(CountOf("Session.Close"), 0);
+}
+
+TEST_F(PortalScreenCastTest, WithATokenTheUserCountsAsAskedOnlyWhenTheDesktopDoesNotAnswerAtOnce) {
+    desktop->Configure({{"streams", StreamsOf({0})}, {"hold", QJsonArray{"Start"}}});
+    PortalScreenCast asked({});
+    asked.Start();
+    EXPECT_TRUE(asked.AskingUser()) << "without a token the desktop asks";
+
+    PortalScreenCast kept(QStringLiteral("kept"));
+    int changes = 0;
+    kept.StateChanged = [&](State) { ++changes; };
+    kept.Start();
+    EXPECT_FALSE(kept.AskingUser()) << "a token is answered without a question";
+    ASSERT_TRUE(WaitFor([] { return desktop->Held() == 2; }));
+    const int before = changes;
+    // Still no answer: the desktop asks after all, and the ruler hears of it.
+    EXPECT_TRUE(WaitFor([&] { return kept.AskingUser() && changes > before; }, 3000));
+    desktop->Release();
 }
 
 } // namespace

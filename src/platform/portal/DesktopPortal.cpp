@@ -14,6 +14,9 @@ namespace {
 const QString ScreenshotInterface = QStringLiteral("org.freedesktop.portal.Screenshot");
 // The desktop may ask the user first, the once; after that its answer comes at once.
 constexpr int ScreenshotTimeoutMs = 60000;
+// The compositor sends a frame soon after a change on its monitor (a window leaving it); none in
+// this time, and the screenshot is asked for instead.
+constexpr int FreshFrameMs = 200;
 
 } // namespace
 
@@ -26,6 +29,36 @@ bool DesktopPortal::OffersScreenshot() const {
 }
 
 bool DesktopPortal::Refresh() {
+    castFreezeSince_.reset();
+    if (cast_ && cast_->CurrentState() == PortalScreenCast::State::Running) {
+        // The grab that follows waits for frames that arrive from now on, when the program's
+        // windows have left the screen.
+        castFreezeSince_ = std::chrono::steady_clock::now();
+        failed_ = false;
+        return true;
+    }
+    return TakeScreenshot();
+}
+
+QImage DesktopPortal::Grab(const QRect& area, QRgb background) {
+    if (const auto since = std::exchange(castFreezeSince_, std::nullopt)) {
+        cast_->KeepActive(false);
+        if (cast_->WaitForFrames(area, *since, FreshFrameMs)) {
+            QImage picture(area.size(), QImage::Format_RGB32);
+            picture.fill(background);
+            cast_->Copy(area, picture, {0, 0});
+            return picture;
+        }
+        TakeScreenshot();
+    }
+    return ScreenReader::Grab(area, background);
+}
+
+void DesktopPortal::ExpectGrab(const QRect& area) {
+    if (cast_) cast_->KeepActive(!area.isEmpty());
+}
+
+bool DesktopPortal::TakeScreenshot() {
     failed_ = true;
     if (!OffersScreenshot()) return false;
     const timespec askedAt = ScreenshotAskedAt();
@@ -46,18 +79,25 @@ bool DesktopPortal::Refresh() {
 void DesktopPortal::Copy(const QRect& area, QImage& target, const QPoint& at) {
     // The cast's newest frame may be older than the ruler's leaving.
     if (std::exchange(freezing_, false)) return CopyFromPictures(pictures_, area, target, at);
-    if (!cast_) {
-        // Asked once: a refusal is not asked again until the next start.
-        cast_ = std::make_unique<PortalScreenCast>(token_);
-        cast_->ScreenCastTokenChanged = [this](const QString& token) { token_ = token; };
-        cast_->StateChanged = [this](PortalScreenCast::State) {
-            if (AskingUserChanged) AskingUserChanged();
-        };
-        cast_->Start();
-    }
+    StartCast();
     if (cast_->CurrentState() == PortalScreenCast::State::Running)
         return cast_->Copy(area, target, at);
     CopyFromPictures(pictures_, area, target, at);
+}
+
+void DesktopPortal::StartCast() {
+    if (!cast_) {
+        cast_ = std::make_unique<PortalScreenCast>(token_);
+        cast_->ScreenCastTokenChanged = [this](const QString& token) { token_ = token; };
+        cast_->StateChanged = [this](PortalScreenCast::State state) {
+            // Ended while nothing read it: a freeze's picture is no live one to show meanwhile.
+            if (state == PortalScreenCast::State::Idle) pictures_.clear();
+            if (AskingUserChanged) AskingUserChanged();
+        };
+    }
+    // Asked once: a refusal is not asked again until the next start. A cast ended because
+    // nothing read it comes back without a question.
+    if (cast_->CurrentState() == PortalScreenCast::State::Idle) cast_->Start();
 }
 
 QString DesktopPortal::LiveProblem() const {
@@ -68,7 +108,7 @@ QString DesktopPortal::LiveProblem() const {
 }
 
 bool DesktopPortal::AskingUser() const {
-    return cast_ && cast_->CurrentState() == PortalScreenCast::State::Asking;
+    return cast_ && cast_->AskingUser();
 }
 
 QString DesktopPortal::ScreenCastToken() const {

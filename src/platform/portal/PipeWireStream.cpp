@@ -36,6 +36,13 @@ struct PipeWireStreams::Stream {
     // The newest frame, whose buffer stays ours until a newer one arrives.
     pw_buffer* held = nullptr;
     HeldFrame frame;
+    PipeWireStreams::Clock::time_point arrived{};
+
+    // Where the newest frame stands in X screen coordinates; empty without a frame.
+    QRect Where() const {
+        if (!frame.pixels) return {};
+        return area.isEmpty() ? QRect(area.topLeft(), QSize(frame.width, frame.height)) : area;
+    }
 };
 
 struct PipeWireListeners {
@@ -102,6 +109,7 @@ struct PipeWireListeners {
         if (s->held) pw_stream_queue_buffer(s->stream, s->held);
         s->held = newest;
         s->frame = frame;
+        s->arrived = PipeWireStreams::Clock::now();
         s->owner->frameSeen_ = true;
     }
 
@@ -229,16 +237,34 @@ void PipeWireStreams::SetActive(bool active) {
         pw_stream_set_active(s->stream, active);
 }
 
+bool PipeWireStreams::WaitForFrames(const QRect& area, Clock::time_point since, int timeoutMs) {
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        bool shown = false, fresh = true;
+        for (const auto& s : streams_) {
+            // A stream without a frame yet has no known place; it shows nothing to a copy.
+            if (!s->Where().intersects(area)) continue;
+            shown = true;
+            fresh = fresh && s->arrived > since;
+        }
+        if (shown && fresh) return true;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (ended_ || left.count() <= 0) return false;
+        if (pw_loop_iterate(loop_, int(left.count())) < 0 && errno != EINTR) {
+            ReportEnd();
+            return false;
+        }
+    }
+}
+
 void PipeWireStreams::Copy(const QRect& area, QImage& target, const QPoint& at) const {
     const QRect writable = QRect(at, area.size()).intersected(target.rect());
     if (writable.isEmpty()) return;
     const QRect wanted = writable.translated(area.topLeft() - at);
     for (const auto& s : streams_) {
         const HeldFrame& frame = s->frame;
-        if (!frame.pixels) continue;
-        const QRect where = s->area.isEmpty()
-                                ? QRect(s->area.topLeft(), QSize(frame.width, frame.height))
-                                : s->area;
+        const QRect where = s->Where();
+        if (where.isEmpty()) continue;
         const QRect part = wanted.intersected(where);
         if (part.isEmpty()) continue;
         // A view of the buffer, not a copy: only the pixels asked for are read.

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,6 +41,11 @@ public:
     bool Active() const { return active_; }
     // Whether any stream has given a frame since the connection.
     bool FrameSeen() const { return frameSeen_; }
+    // Waits at most `timeoutMs` until every stream that shows part of `area` holds a frame that
+    // arrived after `since`, reading PipeWire meanwhile; false when none shows the area, one
+    // gave no such frame in time, or the connection ended.
+    using Clock = std::chrono::steady_clock;
+    bool WaitForFrames(const QRect& area, Clock::time_point since, int timeoutMs);
 
     // Called once when the connection or a stream ended, from inside PipeWire's dispatch: it must
     // not destroy the streams there.

@@ -31,6 +31,11 @@ constexpr uint Granted = 0, Cancelled = 1;
 constexpr int IdleMs = 1000;
 // A desktop's first frame follows the link at once; this long without one, none is coming.
 constexpr int FirstFrameMs = 3000;
+// With a restore token the desktop answers at once; a question to the user takes longer.
+constexpr int UnaskedAnswerMs = 1000;
+// This long without a read, a cast the desktop gives back unasked ends: the desktop then stops
+// telling the user that the screen is being shared while nothing reads it.
+constexpr int EndIdleMs = 10000;
 
 QDBusConnection Bus() {
     return QDBusConnection::sessionBus();
@@ -52,7 +57,14 @@ PortalScreenCast::~PortalScreenCast() {
 void PortalScreenCast::Start() {
     if (state_ == State::Asking || state_ == State::Running) return;
     ++generation_;
+    asking_.start();
     SetState(State::Asking);
+    if (!token_.isEmpty())
+        QTimer::singleShot(UnaskedAnswerMs, this, [this, generation = generation_] {
+            // No answer yet: the desktop asks after all (the token was no longer valid).
+            if (generation == generation_ && state_ == State::Asking && StateChanged)
+                StateChanged(state_);
+        });
     QDBusConnection bus = Bus();
     if (!bus.isConnected() ||
         !(bus.connectionCapabilities() & QDBusConnection::UnixFileDescriptorPassing))
@@ -207,13 +219,46 @@ void PortalScreenCast::Copy(const QRect& area, QImage& target, const QPoint& at)
     streams_->Copy(area, target, at);
 }
 
+bool PortalScreenCast::AskingUser() const {
+    return state_ == State::Asking && (token_.isEmpty() || asking_.elapsed() >= UnaskedAnswerMs);
+}
+
+void PortalScreenCast::KeepActive(bool keep) {
+    keepActive_ = keep;
+    if (!keep) return;
+    // Ended while nothing read it: back without a question, in time for the freeze.
+    if (state_ == State::Idle && ResumesUnasked()) return Start();
+    if (!streams_) return;
+    lastRead_.start();
+    streams_->SetActive(true);
+    idleCheck_.start();
+}
+
+bool PortalScreenCast::WaitForFrames(const QRect& area, std::chrono::steady_clock::time_point since,
+                                     int timeoutMs) {
+    if (state_ != State::Running || !streams_) return false;
+    lastRead_.start();
+    if (!streams_->Active()) {
+        streams_->SetActive(true);
+        idleCheck_.start();
+    }
+    return streams_->WaitForFrames(area, since, timeoutMs);
+}
+
+bool PortalScreenCast::ResumesUnasked() const {
+    return portalVersion_ >= 4 && !token_.isEmpty();
+}
+
 bool PortalScreenCast::ShowsNothing() const {
     return state_ == State::Running && streams_ && !streams_->FrameSeen() &&
            running_.elapsed() >= FirstFrameMs;
 }
 
 void PortalScreenCast::CheckIdle() {
-    if (!streams_ || lastRead_.elapsed() < IdleMs) return;
-    streams_->SetActive(false);
-    idleCheck_.stop();
+    if (!streams_ || keepActive_) return;
+    const qint64 idle = lastRead_.elapsed();
+    if (idle >= EndIdleMs && ResumesUnasked()) return Finish(State::Idle);
+    if (idle >= IdleMs) streams_->SetActive(false);
+    // A cast that would need a new question is kept, paused.
+    if (!streams_->Active() && !ResumesUnasked()) idleCheck_.stop();
 }

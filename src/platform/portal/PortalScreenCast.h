@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTimer>
 #include <QVariantMap>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -40,6 +41,18 @@ public:
     // session manager), or the desktop sends nothing. A frame arriving later ends it.
     bool ShowsNothing() const;
 
+    // Whether the desktop is likely asking the user now: the cast is being asked for without a
+    // token, or with one the desktop has not answered at once.
+    bool AskingUser() const;
+    // Keeps the streams running while a freeze is likely soon, so that the compositor's next
+    // picture comes without a resume first; a cast ended for want of reads that the desktop
+    // gives back unasked starts again.
+    void KeepActive(bool keep);
+    // Waits at most `timeoutMs` until the streams that show part of `area` hold a frame that
+    // arrived after `since`; false when none came in time or the cast is not running.
+    bool WaitForFrames(const QRect& area, std::chrono::steady_clock::time_point since,
+                       int timeoutMs);
+
     // Copies `area` (X screen coordinates) from the newest frames into `target` at `at`; pixels
     // no frame shows leave the target as it was. Never waits.
     void Copy(const QRect& area, QImage& target, const QPoint& at);
@@ -65,6 +78,8 @@ private:
     void SetState(State state);
     void CloseSession();
     void CheckIdle();
+    // The portal gives this cast back without a question (it kept the user's choice).
+    bool ResumesUnasked() const;
 
     QString token_;
     State state_ = State::Idle;
@@ -75,6 +90,8 @@ private:
     bool hiddenCursor_ = false;
     std::unique_ptr<PipeWireStreams> streams_;
     QElapsedTimer running_;
+    QElapsedTimer asking_;
+    bool keepActive_ = false;
     // A second without a read pauses the streams; the next read resumes them.
     QElapsedTimer lastRead_;
     QTimer idleCheck_;

@@ -47,6 +47,23 @@ std::optional<QSizeF> X11ScreenMillimetres() {
     return QSizeF(screen->width_in_millimeters, screen->height_in_millimeters);
 }
 
+std::optional<std::string> X11ResourceDatabase() {
+    xcb_connection_t* connection = X11Connection();
+    const xcb_screen_t* screen = connection ? DefaultScreen(connection) : nullptr;
+    if (!screen) return std::nullopt;
+    // A desktop's database is a few kilobytes; a longer one is read as far as this.
+    constexpr uint32_t MostWords = 64 * 1024;
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, screen->root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0,
+                         MostWords),
+        nullptr));
+    if (!reply || reply->type != XCB_ATOM_STRING || reply->format != 8) return std::string();
+    const int length = xcb_get_property_value_length(reply.get());
+    return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                       length > 0 ? std::size_t(length) : 0);
+}
+
 std::optional<bool> X11OutputsReportNoSize() {
     xcb_connection_t* connection = X11Connection();
     const xcb_screen_t* screen = connection ? DefaultScreen(connection) : nullptr;

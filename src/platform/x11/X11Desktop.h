@@ -4,6 +4,7 @@
 
 #include <QSizeF>
 #include <optional>
+#include <string>
 
 struct xcb_connection_t;
 
@@ -13,6 +14,10 @@ int X11ScreenNumber();
 
 // The size in millimetres that the X server gives for its whole screen (what xdpyinfo prints).
 std::optional<QSizeF> X11ScreenMillimetres();
+
+// The X resource database that the desktop keeps on the root window (RESOURCE_MANAGER, what
+// `xrdb -query` prints); empty when there is none.
+std::optional<std::string> X11ResourceDatabase();
 
 // Whether every connected output reports a physical size of 0 mm, as a virtual or unknown
 // display does. RandR then lists its monitor with a size guessed at 96 dpi.

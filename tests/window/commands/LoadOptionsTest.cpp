@@ -179,6 +179,9 @@ TEST_F(LoadOptionsTest, MeasurementTakesTheLowByteAndAnUnknownUnitReadsAsPixels)
         {"1", MeasurementUnit::Centimeters, "W=13.2 cm"},
         {"2", MeasurementUnit::Inches, "W=5.21 in"},
         {"3", MeasurementUnit::Picas, "W=31.25 pc"},
+        {"4", MeasurementUnit::DesktopPixels, "W=500 dp"},
+        {"260", MeasurementUnit::DesktopPixels, "W=500 dp"},
+        {"5", MeasurementUnit::Pixels, "W=500 px"},
         {"256", MeasurementUnit::Pixels, "W=500 px"},
         {"259", MeasurementUnit::Picas, "W=31.25 pc"},
         {"0x102", MeasurementUnit::Inches, "W=5.21 in"},
@@ -193,7 +196,7 @@ TEST_F(LoadOptionsTest, MeasurementTakesTheLowByteAndAnUnknownUnitReadsAsPixels)
         TScreenRuler& ruler = Ruler();
         EXPECT_EQ(State().FUnit, c.unit);
         QAction* const units[] = {State().menuPixels, State().menuCentimeters, State().menuInches,
-                                  State().menuPicas};
+                                  State().menuPicas, State().menuDesktopPixels};
         EXPECT_EQ(CheckedUnit(), units[int(c.unit)]);
         EXPECT_EQ(Readout(), c.readout);
         ruler.SaveOptions();

@@ -59,6 +59,7 @@ TEST_F(MenuTest, ItemsStandInDesignOrderWithCaptionsShortcutsTagsAndChecks) {
         {"Centimeters", "C", 1, true, false},
         {"Inches", "I", 2, true, false},
         {"Picas", "A", 3, true, false},
+        {"Desktop Pixels", "D", 4, true, false},
         {nullptr, "", 0, false, false},
         {"Always on Top", "", 0, true, false},
         {"Customize Color", "", 0, false, false},
@@ -75,7 +76,7 @@ TEST_F(MenuTest, ItemsStandInDesignOrderWithCaptionsShortcutsTagsAndChecks) {
         {"Exit", "", 0, false, false},
     };
     ExpectItems(*State().PopupMenu1, top);
-    EXPECT_EQ(State().PopupMenu1->actions()[11]->menu(), State().menuTransparency);
+    EXPECT_EQ(State().PopupMenu1->actions()[12]->menu(), State().menuTransparency);
 
     const ItemDesign levels[] = {
         {"0%", "", 0, true, true},
@@ -101,6 +102,7 @@ TEST_F(MenuTest, ItemsStandInDesignOrderWithCaptionsShortcutsTagsAndChecks) {
                                     State().menuCentimeters,
                                     State().menuInches,
                                     State().menuPicas,
+                                    State().menuDesktopPixels,
                                     nullptr,
                                     State().menuAlwaysontop,
                                     State().menuCustomiseColor,
@@ -128,7 +130,8 @@ TEST_F(MenuTest, CheckingARadioItemUnchecksTheRestOfItsGroupOnly) {
     Start(DesignOptions);
     const std::vector<std::vector<QAction*>> groups = {
         {State().menuHorizontal, State().menuVertical},
-        {State().menuPixels, State().menuCentimeters, State().menuInches, State().menuPicas},
+        {State().menuPixels, State().menuCentimeters, State().menuInches, State().menuPicas,
+         State().menuDesktopPixels},
         {std::begin(State().menuTransparencyLevels), std::end(State().menuTransparencyLevels)},
     };
     for (std::size_t g = 0; g < groups.size(); ++g) {

@@ -37,7 +37,7 @@ protected:
     }
     QAction* CheckedUnit() const {
         QAction* const units[] = {State().menuPixels, State().menuCentimeters, State().menuInches,
-                                  State().menuPicas};
+                                  State().menuPicas, State().menuDesktopPixels};
         return CheckedItem(units);
     }
     QAction* CheckedLevel() const { return CheckedItem(State().menuTransparencyLevels); }

@@ -54,6 +54,7 @@ TEST_F(ShortcutKeyTest, KeysSwitchUnitAndOrientationWithoutReachingTheKeyHandler
         {Qt::Key_V, Qt::NoModifier, Orientation::Vertical, MeasurementUnit::Pixels, false},
         {Qt::Key_A, Qt::NoModifier, Orientation::Vertical, MeasurementUnit::Picas, false},
         {Qt::Key_C, Qt::NoModifier, Orientation::Vertical, MeasurementUnit::Centimeters, false},
+        {Qt::Key_D, Qt::NoModifier, Orientation::Vertical, MeasurementUnit::DesktopPixels, false},
         {Qt::Key_I, Qt::NoModifier, Orientation::Vertical, MeasurementUnit::Inches, false},
         {Qt::Key_H, Qt::ShiftModifier, Orientation::Vertical, MeasurementUnit::Inches, true},
         {Qt::Key_H, Qt::ControlModifier, Orientation::Vertical, MeasurementUnit::Inches, true},
@@ -72,7 +73,7 @@ TEST_F(ShortcutKeyTest, KeysSwitchUnitAndOrientationWithoutReachingTheKeyHandler
         EXPECT_EQ(State().FUnit, s.unit);
         EXPECT_EQ(State().menuVertical->isChecked(), s.orientation == Orientation::Vertical);
         QAction* const units[] = {State().menuPixels, State().menuCentimeters, State().menuInches,
-                                  State().menuPicas};
+                                  State().menuPicas, State().menuDesktopPixels};
         EXPECT_TRUE(units[int(s.unit)]->isChecked());
         EXPECT_EQ(watch_.Keys, s.reachesHandler ? std::vector<int>{s.key} : std::vector<int>{});
         const bool vertical = s.orientation == Orientation::Vertical;

@@ -33,6 +33,7 @@ TEST_F(SwitchCommandTest, EveryUnitItemRebuildsTheTemplatesAndRepaintsAlsoWhenAl
         {State().menuInches, MeasurementUnit::Inches, "%s in", "W=5.21 in"},
         {State().menuInches, MeasurementUnit::Inches, "%s in", "W=5.21 in"}, // again
         {State().menuPicas, MeasurementUnit::Picas, "%s pc", "W=31.25 pc"},
+        {State().menuDesktopPixels, MeasurementUnit::DesktopPixels, "%s dp", "W=500 dp"},
         {State().menuPixels, MeasurementUnit::Pixels, "%d px", "W=500 px"},
     };
     for (const Case& c : cases) {
