@@ -7,13 +7,14 @@
 
 class BenchProgram : public ProgramWindows {
 public:
-    BenchProgram(int screenWidth, int screenHeight);
+    // `scale` is the desktop's scale of the one monitor.
+    BenchProgram(int screenWidth, int screenHeight, double scale = 1);
 
     SyntheticScreen Desktop;
 
-    // A horizontal ruler of `length` pixels at the screen's left edge, in `unit` (0 to 3), shown.
+    // A horizontal ruler of `length` pixels at the screen's left edge, in `unit` (0 to 4), shown.
     void HorizontalRuler(int length, int unit);
 };
 
 // Names of the units by their number, for benchmark labels.
-extern const char* const kUnitNames[4];
+extern const char* const kUnitNames[5];

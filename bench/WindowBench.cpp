@@ -41,6 +41,26 @@ BENCHMARK(BM_RulerRepaint)
     ->ArgsProduct({{500, 1920, 3840, 7680}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMicrosecond);
 
+// Args: ruler length, unit, desktop scale in percent. The same whole picture on a scaled desktop:
+// thicker chrome, larger labels, and in desktop pixels ticks laid out at the scale.
+void BM_ScaledRulerRepaint(benchmark::State& state) {
+    const int length = static_cast<int>(state.range(0));
+    const int unit = static_cast<int>(state.range(1));
+    BenchProgram program(kScreenWidth, kScreenHeight, state.range(2) / 100.0);
+    program.HorizontalRuler(length, unit);
+    TScreenRuler& ruler = program.Ruler();
+    CheckLength(state, ruler, length);
+    for (auto _ : state) {
+        ruler.Repaint();
+        benchmark::DoNotOptimize(ruler.BackBuffer().constBits());
+    }
+    state.SetLabel(kUnitNames[unit]);
+}
+BENCHMARK(BM_ScaledRulerRepaint)
+    ->ArgNames({"length", "unit", "percent"})
+    ->ArgsProduct({{7680}, {0, 1, 2, 3, 4}, {150, 200}})
+    ->Unit(benchmark::kMicrosecond);
+
 // Arg: unit. The pointer's position drawn in the ruler's middle, as every pointer move does.
 void BM_ShowReadout(benchmark::State& state) {
     const int unit = static_cast<int>(state.range(0));

@@ -5,73 +5,86 @@
 #include <cmath>
 #include <cstdlib>
 
-HitResult HitTestResizeZone(Orientation orientation, int width, int height, int x, int y) {
+HitResult HitTestResizeZone(Orientation orientation, int width, int height, int x, int y,
+                            const RulerChrome& chrome) {
+    const int strip = chrome.edgeStrip;
     switch (orientation) {
     case Orientation::Horizontal: {
-        const bool acrossInside = 16 <= y && y < height - 16;
-        if (acrossInside && 0 <= x && x < 5) return HitLeft;
-        if (acrossInside && width - 5 <= x && x < width) return HitRight;
+        const int depth = chrome.resizeDepthHorizontal;
+        const bool acrossInside = strip <= y && y < height - strip;
+        if (acrossInside && 0 <= x && x < depth) return HitLeft;
+        if (acrossInside && width - depth <= x && x < width) return HitRight;
         break;
     }
     case Orientation::Vertical: {
-        const bool acrossInside = 16 <= x && x < width - 16;
-        if (acrossInside && 0 <= y && y < 10) return HitTop;
-        if (acrossInside && height - 10 <= y && y < height) return HitBottom;
+        const int depth = chrome.resizeDepthVertical;
+        const bool acrossInside = strip <= x && x < width - strip;
+        if (acrossInside && 0 <= y && y < depth) return HitTop;
+        if (acrossInside && height - depth <= y && y < height) return HitBottom;
         break;
     }
     }
     return HitClient;
 }
 
-int ApplySizingRule(Orientation orientation, TRect& proposed, const TRect& current) {
+int ApplySizingRule(Orientation orientation, TRect& proposed, const TRect& current,
+                    const RulerChrome& chrome) {
     switch (orientation) {
-    case Orientation::Horizontal:
-        if (proposed.Right - proposed.Left < MinimumHorizontalLength) {
+    case Orientation::Horizontal: {
+        const int least = chrome.minimumHorizontal;
+        if (proposed.Right - proposed.Left < least) {
             if (proposed.Left == current.Left)
-                proposed.Right = proposed.Left + MinimumHorizontalLength;
+                proposed.Right = proposed.Left + least;
             else
-                proposed.Left = proposed.Right - MinimumHorizontalLength;
+                proposed.Left = proposed.Right - least;
         }
         return proposed.Right - proposed.Left;
-    case Orientation::Vertical:
-        if (proposed.Bottom - proposed.Top < MinimumVerticalLength) {
+    }
+    case Orientation::Vertical: {
+        const int least = chrome.minimumVertical;
+        if (proposed.Bottom - proposed.Top < least) {
             if (proposed.Top == current.Top)
-                proposed.Bottom = proposed.Top + MinimumVerticalLength;
+                proposed.Bottom = proposed.Top + least;
             else
-                proposed.Top = proposed.Bottom - MinimumVerticalLength;
+                proposed.Top = proposed.Bottom - least;
         }
         return proposed.Bottom - proposed.Top;
+    }
     }
     return -1;
 }
 
-int ZoneCursor(Orientation orientation, int clientWidth, int clientHeight, int x, int y) {
+int ZoneCursor(Orientation orientation, int clientWidth, int clientHeight, int x, int y,
+               const RulerChrome& chrome) {
+    const int strip = chrome.edgeStrip;
+    const int end = chrome.endZone;
     switch (orientation) {
     case Orientation::Horizontal:
-        if (y < 16) return crTopStick;
-        if (y > clientHeight - 16) return crBottomStick;
-        if (x < 10 || x > clientWidth - 10) return crSizeWE;
+        if (y < strip) return crTopStick;
+        if (y > clientHeight - strip) return crBottomStick;
+        if (x < end || x > clientWidth - end) return crSizeWE;
         return crOpenHand;
     case Orientation::Vertical:
-        if (x < 16) return crLeftStick;
-        if (x > clientWidth - 16) return crRightStick;
-        if (y < 10 || y > clientHeight - 10) return crSizeNS;
+        if (x < strip) return crLeftStick;
+        if (x > clientWidth - strip) return crRightStick;
+        if (y < end || y > clientHeight - end) return crSizeNS;
         return crOpenHand;
     }
     return crDefault;
 }
 
 TRect BandRect(int cursor, int clientWidth, int clientHeight, int downX, int downY, int x, int y,
-               int textWidth, int textHeight) {
+               int textWidth, int textHeight, const RulerChrome& chrome) {
+    const int strip = chrome.edgeStrip;
     switch (cursor) {
     case crLeftStick:
-        return {0, downY, textWidth + 16, y};
+        return {0, downY, textWidth + strip, y};
     case crRightStick:
-        return {clientWidth - 16 - textWidth, downY, clientWidth, y};
+        return {clientWidth - strip - textWidth, downY, clientWidth, y};
     case crTopStick:
-        return {downX, 0, x, textHeight + 16};
+        return {downX, 0, x, textHeight + strip};
     case crBottomStick:
-        return {downX, clientHeight - 16 - textHeight, x, clientHeight};
+        return {downX, clientHeight - strip - textHeight, x, clientHeight};
     default:
         return {};
     }
@@ -82,13 +95,13 @@ TPoint ReadoutPosition(const ReadoutLayoutInput& in) {
     case Orientation::Horizontal: {
         int x = Halved(in.clientWidth - in.textWidth);
         const int y = Halved(in.clientHeight - in.textHeight);
-        if (x < in.closeButtonLeft + 50) x = in.closeButtonLeft + 50;
+        if (x < in.closeButtonLeft + in.clearance) x = in.closeButtonLeft + in.clearance;
         return {x, y};
     }
     case Orientation::Vertical: {
         int y0 = Halved(in.clientHeight - in.textHeight);
         const int x = Halved(in.clientWidth - in.textWidth);
-        const int clearOfButtons = in.closeButtonTop + in.closeButtonHeight + 50;
+        const int clearOfButtons = in.closeButtonTop + in.closeButtonHeight + in.clearance;
         if (y0 < clearOfButtons) y0 = clearOfButtons;
         // A label step below 1 only comes from a unit the ruler does not know; centre plainly.
         if (in.labelStep < 1) return {x, y0};

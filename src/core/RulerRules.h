@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Geometry.h"
+#include "RulerChrome.h"
 #include "Units.h"
 
 #include <cstdint>
@@ -31,18 +32,20 @@ constexpr bool IsEdgeCursor(int cursor) {
 // Resize zone results of the hit test; HitClient keeps the ordinary result.
 enum HitResult : int { HitClient = 1, HitLeft = 10, HitRight = 11, HitTop = 12, HitBottom = 15 };
 
-// The two ends of the ruler that the user drags to resize it, 16 pixels short of each long edge.
-HitResult HitTestResizeZone(Orientation orientation, int width, int height, int x, int y);
+// The two ends of the ruler that the user drags to resize it, 16 pixels (the edge strip) short of
+// each long edge.
+HitResult HitTestResizeZone(Orientation orientation, int width, int height, int x, int y,
+                            const RulerChrome& chrome = {});
 
-inline constexpr int MinimumHorizontalLength = 300;
-inline constexpr int MinimumVerticalLength = 200;
-
-// Keeps a proposed rectangle (screen coordinates) at least the minimum length, the end that is not
-// dragged staying put. Returns the resulting length, or -1 for an orientation with no rule.
-int ApplySizingRule(Orientation orientation, TRect& proposed, const TRect& current);
+// Keeps a proposed rectangle (screen coordinates) at least the chrome's minimum length, the end
+// that is not dragged staying put. Returns the resulting length, or -1 for an orientation with no
+// rule.
+int ApplySizingRule(Orientation orientation, TRect& proposed, const TRect& current,
+                    const RulerChrome& chrome = {});
 
 // The window cursor for a pointer move without the left button.
-int ZoneCursor(Orientation orientation, int clientWidth, int clientHeight, int x, int y);
+int ZoneCursor(Orientation orientation, int clientWidth, int clientHeight, int x, int y,
+               const RulerChrome& chrome = {});
 
 // Clamps one coordinate of a band drag to 0..limit (the limit itself allowed).
 constexpr int ClampToClient(int value, int limit) {
@@ -52,7 +55,7 @@ constexpr int ClampToClient(int value, int limit) {
 // The measuring band for a drag from (downX, downY) to (x, y) that started with `cursor`;
 // textWidth is the width of "27" and textHeight a line's height in the ruler's font.
 TRect BandRect(int cursor, int clientWidth, int clientHeight, int downX, int downY, int x, int y,
-               int textWidth, int textHeight);
+               int textWidth, int textHeight, const RulerChrome& chrome = {});
 
 // Where the bold readout goes: centred, kept clear of the tool buttons, and on a vertical ruler
 // centred between two labels.
@@ -66,6 +69,7 @@ struct ReadoutLayoutInput {
     int closeButtonTop = 0;
     int closeButtonHeight = 0;
     int labelStep = 0;
+    int clearance = 50; // kept between the buttons and the readout
 };
 TPoint ReadoutPosition(const ReadoutLayoutInput& in);
 

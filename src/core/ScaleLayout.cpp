@@ -32,8 +32,9 @@ bool UsableStep(double pixelsPerUnit) {
 class ScaleBuilder {
 public:
     ScaleBuilder(bool horizontal, int depth, const TextMeasure& measure,
-                 std::vector<ScaleItem>& items)
-        : horizontal_(horizontal), depth_(depth), measure_(measure), items_(items) {}
+                 std::vector<ScaleItem>& items, const RulerChrome& chrome)
+        : horizontal_(horizontal), depth_(depth), measure_(measure), items_(items), chrome_(chrome),
+          plain_(chrome.scale == 1) {}
 
     // Room for `indices` tick pairs and at most a label pair on every fourth index.
     void Reserve(std::int64_t indices) {
@@ -44,7 +45,9 @@ public:
 
     // One index: first-edge tick and label, then second-edge tick and label. An empty text
     // means no label.
-    void AddIndex(int position, int length, std::string_view text) {
+    void AddIndex(int position, int nominalLength, std::string_view text) {
+        const int length = At(nominalLength);
+        const std::int64_t strip = chrome_.edgeStrip;
         TextExtent extent;
         if (!text.empty() && measure_) extent = measure_(text);
         const std::int64_t p = position;
@@ -55,14 +58,14 @@ public:
         AddTick(ScaleEdge::First, position, length, Point(p, 0), Point(p, length));
         if (!text.empty()) {
             AddLabel(ScaleEdge::First, position, text,
-                     horizontal_ ? ClientPoint(p - extent.width / 2, 16)
-                                 : ClientPoint(16, p - extent.height / 2));
+                     horizontal_ ? ClientPoint(p - extent.width / 2, strip)
+                                 : ClientPoint(strip, p - extent.height / 2));
         }
         AddTick(ScaleEdge::Second, position, length, Point(p, d), Point(p, d - length));
         if (!text.empty()) {
             AddLabel(ScaleEdge::Second, position, text,
-                     horizontal_ ? ClientPoint(p - extent.width / 2, d - extent.height - 16)
-                                 : ClientPoint(d - extent.width - 16, p - extent.height / 2));
+                     horizontal_ ? ClientPoint(p - extent.width / 2, d - extent.height - strip)
+                                 : ClientPoint(d - extent.width - strip, p - extent.height / 2));
         }
     }
 
@@ -71,14 +74,17 @@ public:
         const std::int64_t middle = depth_ / 2;
         const std::int64_t far = length;
         for (int k = 0; k < 3; ++k) {
-            AddGrip(6 + 2 * k, middle + 2 + k, middle - 2 - k);
+            AddGrip(At(6 + 2 * k), middle + At(2 + k), middle - At(2 + k));
         }
         for (int k = 0; k < 3; ++k) {
-            AddGrip(far - 6 - 2 * k, middle + 2 + k, middle - 2 - k);
+            AddGrip(far - At(6 + 2 * k), middle + At(2 + k), middle - At(2 + k));
         }
     }
 
 private:
+    // A measure of the chrome, given at 100 %.
+    int At(int pixels) const { return plain_ ? pixels : ChromeLength(chrome_, pixels); }
+
     static ScalePoint ClientPoint(std::int64_t x, std::int64_t y) {
         return {Saturate(x), Saturate(y)};
     }
@@ -118,6 +124,8 @@ private:
     int depth_;
     const TextMeasure& measure_;
     std::vector<ScaleItem>& items_;
+    const RulerChrome& chrome_;
+    bool plain_;
 };
 
 std::string_view IntegerText(char (&buffer)[16], std::int64_t value) {
@@ -204,7 +212,8 @@ void LayoutPicas(ScaleBuilder& scale, int length, double pc) {
 
 void LayoutScale(Orientation orientation, MeasurementUnit unit, int clientWidth, int clientHeight,
                  const ScreenCalibration& calibration, const TextMeasure& measure,
-                 std::vector<ScaleItem>& items, std::string_view decimalSeparator) {
+                 std::vector<ScaleItem>& items, std::string_view decimalSeparator,
+                 const RulerChrome& chrome) {
     items.clear();
     if (orientation != Orientation::Horizontal && orientation != Orientation::Vertical) return;
 
@@ -215,7 +224,7 @@ void LayoutScale(Orientation orientation, MeasurementUnit unit, int clientWidth,
     const double in = horizontal ? calibration.PixelsPerInchX : calibration.PixelsPerInchY;
     const double pc = horizontal ? calibration.PixelsPerPicaX : calibration.PixelsPerPicaY;
 
-    ScaleBuilder scale(horizontal, depth, measure, items);
+    ScaleBuilder scale(horizontal, depth, measure, items, chrome);
     switch (unit) {
     case MeasurementUnit::Pixels:
         LayoutPixels(scale, length, 1);
@@ -238,9 +247,10 @@ void LayoutScale(Orientation orientation, MeasurementUnit unit, int clientWidth,
 
 std::vector<ScaleItem> LayoutScale(Orientation orientation, MeasurementUnit unit, int clientWidth,
                                    int clientHeight, const ScreenCalibration& calibration,
-                                   const TextMeasure& measure, std::string_view decimalSeparator) {
+                                   const TextMeasure& measure, std::string_view decimalSeparator,
+                                   const RulerChrome& chrome) {
     std::vector<ScaleItem> items;
     LayoutScale(orientation, unit, clientWidth, clientHeight, calibration, measure, items,
-                decimalSeparator);
+                decimalSeparator, chrome);
     return items;
 }

@@ -1,6 +1,7 @@
 // The ruler's scale as an ordered list of ticks, labels and grip lines, computed without a window.
 #pragma once
 
+#include "RulerChrome.h"
 #include "Units.h"
 
 #include <cstdint>
@@ -24,7 +25,7 @@ struct ScaleItem {
     ScaleItemKind kind = ScaleItemKind::Tick;
     ScaleEdge edge = ScaleEdge::First; // ticks and labels
     int position = 0;                  // along the scale; ticks and labels
-    int length = 0;                    // ticks: 16, 12, 8 or 5
+    int length = 0;                    // ticks: 16, 12, 8 or 5 at 100 %
     ScalePoint from;
     ScalePoint to;
     std::string text; // labels
@@ -41,11 +42,15 @@ using TextMeasure = std::function<TextExtent(std::string_view)>;
 // Lays the scale out for a client area of clientWidth x clientHeight. The items come in this
 // order: for each index ascending, first-edge tick, its label, second-edge tick, its label;
 // then the six grip lines. `items` is cleared first and reused, so a repaint allocates little.
+// Tick lengths, the labels' distance from the edge and the grips follow the chrome's scale; tick
+// positions are device pixels whatever the scale.
 void LayoutScale(Orientation orientation, MeasurementUnit unit, int clientWidth, int clientHeight,
                  const ScreenCalibration& calibration, const TextMeasure& measure,
-                 std::vector<ScaleItem>& items, std::string_view decimalSeparator = ".");
+                 std::vector<ScaleItem>& items, std::string_view decimalSeparator = ".",
+                 const RulerChrome& chrome = {});
 
 std::vector<ScaleItem> LayoutScale(Orientation orientation, MeasurementUnit unit, int clientWidth,
                                    int clientHeight, const ScreenCalibration& calibration,
                                    const TextMeasure& measure,
-                                   std::string_view decimalSeparator = ".");
+                                   std::string_view decimalSeparator = ".",
+                                   const RulerChrome& chrome = {});

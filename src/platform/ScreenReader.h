@@ -21,6 +21,13 @@ public:
     // A grab of `area` is likely soon (the pointer rests on what starts it): a reader may get
     // ready so that the grab itself is quick. An empty area says it is no longer expected.
     virtual void ExpectGrab(const QRect& area) { (void)area; }
+    // One of the program's windows, which `looks` as given, is about to leave `area` (X screen
+    // coordinates) for a freeze, before the Refresh: a reader whose pictures may lag behind the
+    // screen makes sure that its next grab no longer shows the window there.
+    virtual void Leaving(const QRect& area, const QImage& looks) {
+        (void)area;
+        (void)looks;
+    }
     // Makes the next copies show the screen as it is now rather than a frame from a moment ago,
     // for a freeze. False when the screen could not be read.
     virtual bool Refresh() { return true; }

@@ -5,8 +5,8 @@
 #include "Pictures.h"
 #include "UnitCommon.h"
 #include "UnitFullScreen.h"
-#include "UnitMeasureBench.h"
 #include "UnitMagnifier.h"
+#include "UnitMeasureBench.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QToolButton>
+#include <utility>
 
 QString AppDir;
 TfrmMagnifier* frmMagnifier = nullptr;
@@ -54,7 +55,11 @@ TScreenRuler::TScreenRuler(ScreenServices& screen, const QString& programPath, b
     CreateMenu();
     FormCreate();
     Screen().MonitorsChanged = [this] { MonitorsChanged(); };
-    Screen().Reader().AskingUserChanged = [this] { DesktopQuestionChanged(); };
+    // Heard of while a read is under way (the magnifier's first read asks the desktop): the
+    // handler that reads finishes first.
+    Screen().Reader().AskingUserChanged = [this] {
+        QMetaObject::invokeMethod(this, [this] { DesktopQuestionChanged(); }, Qt::QueuedConnection);
+    };
 }
 
 TScreenRuler::~TScreenRuler() {
@@ -69,6 +74,7 @@ void TScreenRuler::FormCreate() {
     // transparency levels from the start.
     AppDir = DirectoryOf(ProgramPath);
     Calibration = CalibrateMonitor(Screen().PrimaryMonitor());
+    ApplyChrome();
     DecimalSeparator = Screen().DecimalSeparator().toStdString();
     LoadCursors();
     LoadOptions();
@@ -104,36 +110,41 @@ void TScreenRuler::SetOrientation(Orientation value) {
     const QPoint p = Screen().CursorPos() - QPoint(Left(), Top());
     const bool edge = IsEdgeCursor(CursorId());
     switch (value) {
-    case Orientation::Horizontal: {
+    case Orientation::Horizontal:
         btnVertical->setVisible(true);
         btnHorizontal->setVisible(false);
         menuHorizontal->setChecked(true);
-        const int first = (100 - btnVertical->height()) / 2;
-        btnVertical->move(first, first);
-        QToolButton* row[] = {btnP2P, btnOptions, btnMini, btnClose};
-        for (int i = 0; i < 4; ++i)
-            row[i]->move(first + (i + 1) * btnVertical->width(), first);
         FPreviousHeight = ClientHeight();
-        SetClientHeight(100);
+        SetClientHeight(Chrome.thickness);
         SetClientWidth(FPreviousWidth);
         FReadoutValue = edge ? p.x() : ClientWidth();
         break;
-    }
-    case Orientation::Vertical: {
+    case Orientation::Vertical:
         btnVertical->setVisible(false);
         btnHorizontal->setVisible(true);
         menuVertical->setChecked(true);
-        const int first = (100 - btnHorizontal->height()) / 2;
-        btnHorizontal->move(first, first);
-        QToolButton* column[] = {btnP2P, btnOptions, btnMini, btnClose};
-        for (int i = 0; i < 4; ++i)
-            column[i]->move(first, first + (i + 1) * btnHorizontal->height());
         FPreviousWidth = ClientWidth();
         SetClientHeight(FPreviousHeight);
-        SetClientWidth(100);
+        SetClientWidth(Chrome.thickness);
         FReadoutValue = edge ? p.y() : ClientHeight();
         break;
     }
+    PlaceButtons();
+}
+
+void TScreenRuler::PlaceButtons() {
+    // The orientation button first, then the others in a row (or column) across the ruler's end.
+    if (FOrientation != Orientation::Horizontal && FOrientation != Orientation::Vertical) return;
+    QToolButton* const first = FOrientation == Orientation::Vertical ? btnHorizontal : btnVertical;
+    const int offset = (Chrome.thickness - first->height()) / 2;
+    first->move(offset, offset);
+    QToolButton* const rest[] = {btnP2P, btnOptions, btnMini, btnClose};
+    for (int i = 0; i < 4; ++i) {
+        const int along = offset + (i + 1) * first->width();
+        if (FOrientation == Orientation::Vertical)
+            rest[i]->move(offset, along);
+        else
+            rest[i]->move(along, offset);
     }
 }
 
@@ -148,8 +159,8 @@ void TScreenRuler::menuVerticalClick(int tag) {
 }
 
 void TScreenRuler::menuResetPositionClick() {
-    if (FOrientation == Orientation::Horizontal) SetClientWidth(500);
-    if (FOrientation == Orientation::Vertical) SetClientHeight(350);
+    if (FOrientation == Orientation::Horizontal) SetClientWidth(Chrome.horizontalLength);
+    if (FOrientation == Orientation::Vertical) SetClientHeight(Chrome.verticalLength);
     const TPoint place = CentredPlace(PrimaryMonitor(), ClientWidth(), ClientHeight(), 0);
     SetTop(place.Y);
     SetLeft(place.X);
@@ -161,9 +172,23 @@ MonitorArea TScreenRuler::PrimaryMonitor() const {
 }
 
 void TScreenRuler::DesktopQuestionChanged() {
-    // The desktop asks in a window of its own (which monitors to share): an always-on-top ruler
-    // would stand over it, so it steps down until the user has answered.
-    if (menuAlwaysontop->isChecked()) SetStayOnTop(this, !Screen().Reader().AskingUser());
+    // The desktop asks in a window of its own (which monitors to share), which the ruler and
+    // the magnifier could cover wherever they stand, on top or not (a desktop may put a window
+    // that does not take the focus under the one that has it): they step aside until the user
+    // has answered, and come back as they were.
+    const bool asking = Screen().Reader().AskingUser();
+    if (asking == steppedAside_) return;
+    if (asking) {
+        if (!isVisible() || isMinimized()) return;
+        steppedAside_ = true;
+        magnifierSteppedAside_ = frmMagnifier && frmMagnifier->isVisible();
+        if (magnifierSteppedAside_) frmMagnifier->hide();
+        hide();
+        return;
+    }
+    steppedAside_ = false;
+    show();
+    if (std::exchange(magnifierSteppedAside_, false) && frmMagnifier) frmMagnifier->show();
 }
 
 void TScreenRuler::MonitorsChanged() {
@@ -189,8 +214,35 @@ void TScreenRuler::UseCalibrationOf(const MonitorInfo& monitor) {
     const ScreenCalibration calibration = CalibrateMonitor(WithCalibratedSize(monitor));
     if (calibration == Calibration) return;
     Calibration = calibration;
+    ApplyChrome();
     UpdateReadoutTemplates();
     Repaint();
+}
+
+void TScreenRuler::ApplyChrome() {
+    const RulerChrome chrome = ChromeAt(Calibration.PixelsPerDesktopPixel);
+    if (chrome == Chrome && btnClose->width() == chrome.buttonSize) return;
+    Chrome = chrome;
+    RulerFont = FoundFont(QStringLiteral("Tahoma"), Chrome.fontPixels);
+    ReadoutFont = FoundFont(QStringLiteral("Tahoma"), Chrome.fontPixels, true);
+    for (QToolButton* button :
+         {btnVertical, btnHorizontal, btnP2P, btnOptions, btnMini, btnClose}) {
+        button->resize(Chrome.buttonSize, Chrome.buttonSize);
+        button->setIconSize(QSize(Chrome.glyphSize, Chrome.glyphSize));
+    }
+    FPreviousWidth = std::max(FPreviousWidth, Chrome.minimumHorizontal);
+    FPreviousHeight = std::max(FPreviousHeight, Chrome.minimumVertical);
+    switch (FOrientation) {
+    case Orientation::Horizontal:
+        SetClientWidth(std::max(ClientWidth(), Chrome.minimumHorizontal));
+        SetClientHeight(Chrome.thickness);
+        break;
+    case Orientation::Vertical:
+        SetClientHeight(std::max(ClientHeight(), Chrome.minimumVertical));
+        SetClientWidth(Chrome.thickness);
+        break;
+    }
+    PlaceButtons();
 }
 
 void TScreenRuler::FollowMonitor() {
@@ -220,18 +272,19 @@ void TScreenRuler::showEvent(QShowEvent* event) {
 }
 
 HitResult TScreenRuler::HitTest(int x, int y) {
-    const HitResult zone = HitTestResizeZone(FOrientation, ClientWidth(), ClientHeight(), x, y);
+    const HitResult zone =
+        HitTestResizeZone(FOrientation, ClientWidth(), ClientHeight(), x, y, Chrome);
     if (zone != HitClient && FShowMagnifier && frmMagnifier) frmMagnifier->hide();
     return zone;
 }
 
 void TScreenRuler::Sizing(TRect& proposed) {
-    const int length = ApplySizingRule(FOrientation, proposed, BoundsRect());
+    const int length = ApplySizingRule(FOrientation, proposed, BoundsRect(), Chrome);
     if (length >= 0 && !FBandActive) ShowReadout(Templates.LengthTemplate, length, true);
 }
 
 QSize TScreenRuler::MinimumResize() const {
-    return {MinimumHorizontalLength, MinimumVerticalLength};
+    return {Chrome.minimumHorizontal, Chrome.minimumVertical};
 }
 
 void TScreenRuler::MouseLeave() {

@@ -7,6 +7,7 @@
 #include "FormWindow.h"
 #include "MonitorCalibration.h"
 #include "ProgramInstance.h"
+#include "RulerChrome.h"
 #include "ScaleLayout.h"
 #include "UnitCalibrate.h"
 #include "Units.h"
@@ -76,6 +77,8 @@ struct TScreenRulerState {
     bool FShowMagnifier = false;
 
     ScreenCalibration Calibration;
+    // The chrome at the scale of the monitor the ruler is on.
+    RulerChrome Chrome;
     ReadoutTemplates Templates;
     std::string DecimalSeparator = ".";
     FoundFont RulerFont{QStringLiteral("Tahoma"), 13};
@@ -162,6 +165,10 @@ public:
     // Calibration: that of the monitor the ruler is on, or of the monitor being measured on.
     void UseCalibrationOf(const MonitorInfo& monitor);
     void FollowMonitor();
+    // Draws the chrome at the calibration's desktop scale: thickness, fonts, buttons and the
+    // least length. The length itself stays as many device pixels as it was, raised where the
+    // least length has grown.
+    void ApplyChrome();
 
     // Magnifier.
     void FeedMagnifier(int x, int y);
@@ -235,6 +242,8 @@ private:
     // The primary monitor, or the primary screen's size at the origin when none is known.
     MonitorArea PrimaryMonitor() const;
     void CreateButtons();
+    // Puts the tool buttons across the ruler's near end for its orientation.
+    void PlaceButtons();
     void CreateMenu();
     // Hides the ruler and freezes the monitor under the pointer in `frozen`, in that monitor's
     // calibration, with the magnifier beside it.
@@ -248,6 +257,10 @@ private:
     std::vector<ScaleItem> scaleItems_;
     TextMeasure labelMeasure_;
     bool closed_ = false;
+    // Hidden while the desktop asks the user whether the screen may be read, and whether the
+    // magnifier was up then.
+    bool steppedAside_ = false;
+    bool magnifierSteppedAside_ = false;
     // Reads this ruler's fields: it goes before the ruler becomes a plain widget, whose
     // destruction still sends the buttons events.
     QObject* buttonMoveFilter_ = nullptr;

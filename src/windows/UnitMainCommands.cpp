@@ -439,6 +439,9 @@ void TScreenRuler::AnswerLaterStart(InstanceCommand command) {
 
 void TScreenRuler::FreezeMonitorUnderPointer(TFrozenScreen& frozen) {
     // Neither of the program's windows may stand in the picture of the screen.
+    if (frmMagnifier && frmMagnifier->isVisible())
+        Screen().Reader().Leaving(ToQRect(frmMagnifier->BoundsRect()), frmMagnifier->BackBuffer());
+    Screen().Reader().Leaving(ToQRect(BoundsRect()), BackBuffer());
     if (frmMagnifier) frmMagnifier->HideAtOnce();
     HideAtOnce();
     Screen().Placement().WaitUntilUnmapped(*this);

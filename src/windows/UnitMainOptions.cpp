@@ -40,14 +40,14 @@ void TScreenRuler::LoadOptions() {
 
     // A length below the sizing minimum (a damaged file) would hide the buttons; it is raised.
     if (FOrientation == Orientation::Horizontal) {
-        SetClientWidth(std::clamp(ini.ReadInteger(Section, "Width", 500), MinimumHorizontalLength,
-                                  MaximumSide));
+        SetClientWidth(std::clamp(ini.ReadInteger(Section, "Width", Chrome.horizontalLength),
+                                  Chrome.minimumHorizontal, MaximumSide));
         ShowReadout(Templates.LengthTemplate, ClientWidth(), true);
-        SetClientHeight(100);
+        SetClientHeight(Chrome.thickness);
     } else {
-        SetClientHeight(std::clamp(ini.ReadInteger(Section, "Height", 350), MinimumVerticalLength,
-                                   MaximumSide));
-        SetClientWidth(100);
+        SetClientHeight(std::clamp(ini.ReadInteger(Section, "Height", Chrome.verticalLength),
+                                   Chrome.minimumVertical, MaximumSide));
+        SetClientWidth(Chrome.thickness);
         ShowReadout(Templates.LengthTemplate, ClientHeight(), true);
     }
 
@@ -60,8 +60,10 @@ void TScreenRuler::LoadOptions() {
     const TPoint place = PlaceOnMonitors(left, top, ClientWidth(), ClientHeight(), monitors);
     SetLeft(place.X);
     SetTop(place.Y);
-    FPreviousWidth = std::max(ini.ReadInteger(Section, "PreviousWidth", 500), 500);
-    FPreviousHeight = std::max(ini.ReadInteger(Section, "PreviousHeight", 350), 350);
+    FPreviousWidth = std::max(ini.ReadInteger(Section, "PreviousWidth", Chrome.horizontalLength),
+                              Chrome.horizontalLength);
+    FPreviousHeight = std::max(ini.ReadInteger(Section, "PreviousHeight", Chrome.verticalLength),
+                               Chrome.verticalLength);
 
     if (ini.ReadBool(Section, "AlwaysOnTop", true)) {
         SetStayOnTop(this, true);

@@ -19,8 +19,8 @@ void TScreenRuler::UpdateReadoutTemplates() {
 }
 
 std::string TScreenRuler::FormatReadout(const std::string& readoutTemplate, int pixels) const {
-    return ::FormatReadout(readoutTemplate, pixels, FUnit, FLineParts ? FLineCalibration : Calibration,
-                           DecimalSeparator);
+    return ::FormatReadout(readoutTemplate, pixels, FUnit,
+                           FLineParts ? FLineCalibration : Calibration, DecimalSeparator);
 }
 
 void TScreenRuler::ShowReadout(const std::string& readoutTemplate, int pixels, bool draw) {
@@ -28,8 +28,7 @@ void TScreenRuler::ShowReadout(const std::string& readoutTemplate, int pixels, b
     PaintReadout(readoutTemplate, pixels, draw);
 }
 
-void TScreenRuler::ShowLineResult(int distance, TPoint parts,
-                                  const ScreenCalibration& measuredIn) {
+void TScreenRuler::ShowLineResult(int distance, TPoint parts, const ScreenCalibration& measuredIn) {
     FLineParts = parts;
     FLineCalibration = measuredIn;
     PaintReadout(Templates.DistanceTemplate, distance, true);
@@ -62,6 +61,7 @@ void TScreenRuler::PaintReadout(const std::string& readoutTemplate, int pixels, 
     layout.closeButtonTop = btnClose->y();
     layout.closeButtonHeight = btnClose->height();
     layout.labelStep = FLabelStep;
+    layout.clearance = Chrome.readoutClearance;
     const TPoint at = ReadoutPosition(layout);
     canvas.TextOut(at.X, at.Y, text, ReadoutFont, ToQRgb(ColorToRGB(clWindowText)), background);
 
@@ -88,7 +88,7 @@ TextExtent TScreenRuler::MeasureLabel(std::string_view text) const {
 
 void TScreenRuler::DrawScaleItems() {
     LayoutScale(FOrientation, FUnit, ClientWidth(), ClientHeight(), Calibration, labelMeasure_,
-                scaleItems_, DecimalSeparator);
+                scaleItems_, DecimalSeparator, Chrome);
     Canvas& canvas = WindowCanvas();
     canvas.SetPen(ToQRgb(clBlack), PenMode::Copy);
     for (const ScaleItem& item : scaleItems_) {
@@ -96,7 +96,7 @@ void TScreenRuler::DrawScaleItems() {
         canvas.MoveTo(item.from.x, item.from.y);
         canvas.LineTo(item.to.x, item.to.y);
     }
-    // Labels never overlap the ticks and grips (they start 16 pixels inside the edge), so one
+    // Labels never overlap the ticks and grips (they start the edge strip inside the edge), so one
     // painter can draw them all after the lines, with a clear background.
     QPainter painter(&BackBuffer());
     painter.setFont(RulerFont);

@@ -85,7 +85,7 @@ void TScreenRuler::FormMouseMove(bool leftHeld, int x, int y) {
             const QFontMetrics metrics(RulerFont);
             FBandRect =
                 BandRect(cursor, ClientWidth(), ClientHeight(), FMouseDownX, FMouseDownY, x, y,
-                         metrics.horizontalAdvance(QStringLiteral("27")), metrics.height());
+                         metrics.horizontalAdvance(QStringLiteral("27")), metrics.height(), Chrome);
             FBandActive = true;
             if (FOrientation == Orientation::Horizontal)
                 ShowReadout(Templates.DistanceTemplate, std::abs(x - FMouseDownX), true);
@@ -94,7 +94,7 @@ void TScreenRuler::FormMouseMove(bool leftHeld, int x, int y) {
             Repaint();
         }
     } else {
-        SetCursorId(ZoneCursor(FOrientation, ClientWidth(), ClientHeight(), x, y));
+        SetCursorId(ZoneCursor(FOrientation, ClientWidth(), ClientHeight(), x, y, Chrome));
     }
 
     const int zone = CursorId();

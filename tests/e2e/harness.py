@@ -29,7 +29,7 @@ WM_CLASS = "tessery-ruler"
 MAGNIFIER_SIZE = (206, 300)
 P2P_BUTTON = (70, 50)  # the Point to Point button, as a client point of a horizontal ruler
 # Down presses from the top of the popup menu to an item (separators are skipped).
-MENU_DOWNS = {"Always on Top": 8, "Customize Color": 9, "Calibrate": 14, "Freeze and Measure": 15, "About": 16}
+MENU_DOWNS = {"Always on Top": 9, "Customize Color": 10, "Calibrate": 15, "Freeze and Measure": 16, "About": 17}
 
 # The sessions: the X server's screen, and a background colour that nothing of the program draws.
 SCREEN_W, SCREEN_H = 1024, 768

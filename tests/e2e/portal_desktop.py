@@ -8,23 +8,22 @@ import os
 import time
 
 from harness import BACKGROUND, MAGNIFIER_SIZE, P2P_BUTTON, RED, Program, not_xor, poll
-from wayland import OUTPUT_H, OUTPUT_W
 
 # Around a pointer the desktop may draw into its picture of the screen.
 POINTER_REACH = 32
 
 
-class PortalDesktopTests:
-    """Mixed into a unittest.TestCase whose `session` is a started PortalSession: the ruler and
-    the freeze."""
+class PortalDesktopSteps:
+    """Mixed into a unittest.TestCase whose `session` is a started PortalSession: the steps of
+    the ruler and the freeze."""
 
-    RULER = None  # (left, top, width, height)
+    RULER = None  # (left, top, width, height), horizontal
     TOP_ROWS = 0  # rows along the top where the desktop draws something of its own
 
     def start_program(self, magnifier):
         self.program = Program(
             self.session, options=f"[Options]\nLeft={self.RULER[0]}\nTop={self.RULER[1]}\n"
-            f"ShowMagnifier={int(magnifier)}\n")
+            f"Width={self.RULER[2]}\nShowMagnifier={int(magnifier)}\n")
         self.program.start()
         self.addCleanup(self.program.end)
 
@@ -35,21 +34,15 @@ class PortalDesktopTests:
         """Mismatches in what the desktop draws along the top (TOP_ROWS) in a frozen picture."""
         return []
 
-    def test_the_freeze_shows_what_the_desktop_draws_and_the_ruler_comes_back_in_place(self):
-        self.start_program(magnifier=False)
-        window, place = self.ruler()
-        self.assertEqual(place, self.RULER)
-        self.freeze_measure_and_come_back(window)
-
     def freeze_measure_and_come_back(self, window):
         """Point to Point: the frozen picture is the desktop's alone, without the ruler that was
         there a moment before; a line is measured and the ruler comes back in place."""
+        width, height = self.session.size
         button = (self.RULER[0] + P2P_BUTTON[0], self.RULER[1] + P2P_BUTTON[1])
         self.session.move(*button)
         self.session.press()
         self.session.release()
-        overlay = poll(lambda: self.program.ended() or
-                       self.session.find_window(OUTPUT_W, OUTPUT_H),
+        overlay = poll(lambda: self.program.ended() or self.session.find_window(width, height),
                        "the overlay", timeout=60, details=self.program.details)
         pointers = [button] + [p for p in [self.session.compositor_pointer] if p]
 
@@ -58,8 +51,8 @@ class PortalDesktopTests:
             # the portal's picture, and the ruler had left the screen before it was taken.
             image = self.session.picture(overlay)
             bad = []
-            for y in range(self.TOP_ROWS + 4, OUTPUT_H, 4):
-                for x in range(0, OUTPUT_W, 4):
+            for y in range(self.TOP_ROWS + 4, height, 4):
+                for x in range(0, width, 4):
                     if any(abs(x - px) < POINTER_REACH and abs(y - py) < POINTER_REACH
                            for px, py in pointers):
                         continue  # a pointer, if the desktop draws it in
@@ -77,7 +70,7 @@ class PortalDesktopTests:
         for x in range(350, 650, 50):
             self.session.move(x, 500)
         self.session.release()
-        poll(lambda: not self.session.find_window(OUTPUT_W, OUTPUT_H),
+        poll(lambda: not self.session.find_window(width, height),
              "the overlay to go", details=self.program.details)
 
         def back():
@@ -87,8 +80,18 @@ class PortalDesktopTests:
                          self.RULER)
 
 
-class ScreenCastTests:
-    """Mixed in beside PortalDesktopTests where the magnifier reads the desktop's screen cast."""
+class PortalDesktopTests(PortalDesktopSteps):
+    """The ruler and the freeze on a portal desktop."""
+
+    def test_the_freeze_shows_what_the_desktop_draws_and_the_ruler_comes_back_in_place(self):
+        self.start_program(magnifier=False)
+        window, place = self.ruler()
+        self.assertEqual(place, self.RULER)
+        self.freeze_measure_and_come_back(window)
+
+
+class ScreenCastSteps:
+    """Mixed in beside PortalDesktopSteps where the magnifier reads the desktop's screen cast."""
 
     SHARE_CLICKS = ()  # a screen, then Share, in the desktop's "share your screen" dialog
 
@@ -128,32 +131,66 @@ class ScreenCastTests:
     def on_top(self, window):
         return "_NET_WM_STATE_ABOVE" in self.session.prop(window, "_NET_WM_STATE")
 
-    def answer_the_desktop(self, window):
+    def answer_the_desktop(self, window, place=None):
         """The user picks the one screen, then Share, in the dialog the desktop shows in the
-        middle of the screen. The ruler, always on top, steps down while the desktop asks (it
-        would cover the dialog) and comes back on top once answered; a dialog still on its way
-        in misses the clicks, so they are given again while the desktop still asks."""
-        poll(lambda: not self.on_top(window), "the ruler to step down while the desktop asks",
+        middle of the screen. The ruler and the magnifier step aside while the desktop asks
+        (they would cover the dialog wherever they stand, and the clicks would land on them)
+        and the ruler comes back as it was, on top and in place, once answered; a dialog still
+        on its way in misses the clicks, so they are given again while the desktop still
+        asks."""
+        place = place or self.RULER
+
+        def aside():
+            rect = self.session.geometry(window)
+            return (not rect or not rect.viewable) and \
+                not self.session.window_of_size(*MAGNIFIER_SIZE)
+        poll(aside, "the ruler and the magnifier to step aside while the desktop asks",
              timeout=20, details=self.program.details)
+
+        def back():
+            rect = self.session.geometry(window)
+            return rect and rect.viewable and self.on_top(window) and rect
         for _ in range(3):
             time.sleep(2)  # the dialog's way in
             self.session.click_anywhere(*self.SHARE_CLICKS)
             deadline = time.monotonic() + 8
             while time.monotonic() < deadline:
-                if self.on_top(window):
+                rect = back()
+                if rect:
+                    self.assertEqual(rect.place, place)
                     return
                 time.sleep(0.1)
         self.fail("the desktop still asks after three answers" + self.program.details())
+
+    def share_and_read_the_cast(self, window):
+        """The magnifier's first read asks for the cast, the user shares the screen, and the
+        magnifier shows it."""
+        moves = [0]
+
+        def asked():
+            # The pointer rests on the edge until the ruler steps aside for the question.
+            rect = self.session.geometry(window)
+            if rect and rect.viewable:
+                self.session.move(*self.edge_point(moves[0] % 2))
+                moves[0] += 1
+                return False
+            return True
+        poll(asked, "the magnifier's read to ask the desktop", interval=0.2, timeout=30,
+             details=self.program.details)
+        self.answer_the_desktop(window)
+        poll(lambda: not self.shows_the_background_five_fold(), "the cast in the magnifier",
+             timeout=20, details=lambda: f"\n{self.shows_the_background_five_fold()}"
+             f"{self.program.details()}")
+
+
+class ScreenCastTests(ScreenCastSteps):
+    """Mixed in beside PortalDesktopTests where the magnifier reads the desktop's screen cast."""
 
     def test_the_magnifier_reads_the_screen_cast_the_user_allows_once(self):
         self.start_program(magnifier=True)
         window, _ = self.ruler()
         self.assertTrue(self.on_top(window))
-        self.magnifier_over_the_edge()
-        self.answer_the_desktop(window)
-        poll(lambda: not self.shows_the_background_five_fold(), "the cast in the magnifier",
-             timeout=20, details=lambda: f"\n{self.shows_the_background_five_fold()}"
-             f"{self.program.details()}")
+        self.share_and_read_the_cast(window)
 
         # Closed and started again, the ruler has the desktop's leave kept with its options.
         self.program.end()

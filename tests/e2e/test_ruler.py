@@ -101,28 +101,30 @@ class RulerWindow(harness.RulerTest):
 class RulerAt144Dpi(harness.RulerTest):
     xft_dpi = 144
 
-    def test_size_stays_in_device_pixels_and_inches_follow_144_ppi(self):
+    def test_chrome_at_150_percent_while_inches_follow_144_ppi_on_device_pixels(self):
+        # Xft.dpi 144 is a desktop at 150 %: the ruler is 750 x 150, its ticks 1.5 times as
+        # long, and the inch ticks still fall on device pixels at 144 pixels per inch.
         self.start_program()
-        self.wait_for_rect((262, 134, 500, 100))
+        self.wait_for_rect((137, 109, 750, 150))
         self.x.activate(self.ruler)
         self.park_pointer()
         self.x.key("i")
 
         def inch_scale(image):
             bad = []
-            # An eighth of an inch is 18 pixels: 8 long, 12 at half inches, 16 at whole ones.
+            # An eighth of an inch is 18 pixels: 12 long, 18 at half inches, 24 at whole ones.
             for k in range(1, 27):
-                length = 16 if k % 8 == 0 else 12 if k % 4 == 0 else 8
-                for y in range(1, 16):
-                    expect(bad, image, 262 + 18 * k, 134 + y,
+                length = 24 if k % 8 == 0 else 18 if k % 4 == 0 else 12
+                for y in range(1, 24):
+                    expect(bad, image, 137 + 18 * k, 109 + y,
                            BLACK if y < length else WHITE, f"eighth {k} ")
             # Between the eighths the tick rows are white, the pixel scale's ticks included.
             for k in range(26):
                 for x in range(18 * k + 1, 18 * k + 18):
-                    expect(bad, image, 262 + x, 134 + 3, WHITE, "between eighths ")
+                    expect(bad, image, 137 + x, 109 + 3, WHITE, "between eighths ")
             return bad
         self.wait_for_picture(inch_scale, "the inch scale at 144 pixels per inch")
-        self.wait_for_rect((262, 134, 500, 100))
+        self.wait_for_rect((137, 109, 750, 150))
 
 
 if __name__ == "__main__":

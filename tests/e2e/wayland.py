@@ -157,7 +157,7 @@ class SwaySession(WaylandSession):
 
 class PortalSession(WaylandSession):
     """A desktop that keeps what it draws from X clients, so that the screen is read through the
-    desktop portal: one 1280 x 800 virtual output with XWayland, run by a script of its own
+    desktop portal: one virtual output (1280 x 800 unless given) with XWayland, run by a script of its own
     inside dbus-run-session. The script writes the bus address to "bus" and, once the desktop is
     ready, XWayland's command line to "ready"."""
 
@@ -167,6 +167,10 @@ class PortalSession(WaylandSession):
     LOG = "session.log"
     compositor_pointer = None  # where the desktop's own pointer stands, when known
 
+    def __init__(self, workdir, size=(OUTPUT_W, OUTPUT_H)):
+        super().__init__(workdir)
+        self.size = size
+
     def start(self):
         self.prepare()
         for name in self.FILES:
@@ -174,7 +178,7 @@ class PortalSession(WaylandSession):
         env = self.env(XDG_CURRENT_DESKTOP=self.DESKTOP, XDG_SESSION_TYPE="wayland",
                        WAYLAND_DISPLAY="wayland-tessery", SESSION_DIR=self.workdir,
                        BACKGROUND="#%02x%02x%02x" % BACKGROUND,
-                       SIZE=f"{OUTPUT_W}x{OUTPUT_H}", **self.session_env())
+                       SIZE="%dx%d" % self.size, **self.session_env())
         self.spawn(["dbus-run-session", "--", "bash", os.path.join(self.workdir, self.FILES[0])],
                    self.LOG, env=env)
 

@@ -220,6 +220,32 @@ TEST_F(DesktopPortalTest, WithoutAScreenshotTheUserIsToldAndNothingIsCopied) {
     EXPECT_FALSE(absent.Problem().isEmpty());
 }
 
+TEST_F(DesktopPortalTest, AScreenshotThatStillShowsAWindowWhereItStoodIsTakenAgainAFewTimesAtMost) {
+    Configure(1);
+    const QRect ruler(40, 50, 200, 60);
+    struct Case {
+        const char* what;
+        // How the window looked as it left.
+        QImage looks;
+        int screenshots;
+    };
+    QImage elsewhere(ruler.size(), QImage::Format_RGB32);
+    elsewhere.fill(qRgb(1, 2, 3));
+    const Case cases[] = {
+        {"the screenshot shows the window as it looked", Screenshot(1).copy(ruler), 4},
+        {"the screenshot shows what lay under it", elsewhere, 1},
+        {"a window of another size tells nothing", Screenshot(1).copy(ruler.adjusted(0, 0, 1, 0)), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Configure(1);
+        DesktopPortal portal;
+        portal.Leaving(ruler, c.looks);
+        EXPECT_TRUE(portal.Refresh());
+        EXPECT_EQ(CallsOf(QStringLiteral("Screenshot")), c.screenshots);
+    }
+}
+
 TEST_F(DesktopPortalTest, TheMagnifiersFirstReadAsksForTheCastOnceAndARefusalIsShown) {
     Configure(1, {{"answers", QJsonObject{{"Start", 1}}}});
     DesktopPortal portal;

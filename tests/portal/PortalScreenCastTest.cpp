@@ -6,6 +6,10 @@
 #include "PortalTestMain.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <limits>
@@ -394,23 +398,65 @@ TEST_F(PortalScreenCastTest, AWaitForFramesTakesOnlyFramesThatArrivedAfterItsMom
     }
 }
 
-TEST_F(PortalScreenCastTest, AFreezeWhileTheCastRunsReadsTheCastsNextFrameWithoutAScreenshot) {
+// A portal whose cast shows monitor 0 with the ruler on it: picture 0, the ruler's area read.
+class CastFreezeTest : public PortalScreenCastTest {
+protected:
+    void SetUp() override {
+        PortalScreenCastTest::SetUp();
+        QImage one(1, 1, QImage::Format_RGB32);
+        ASSERT_TRUE(WaitFor([&] {
+            portal.Copy({3, 4, 1, 1}, one, {0, 0});
+            return Stored(one, 0, 0) == Colour(0, 3, 4);
+        }));
+    }
     DesktopPortal portal;
-    QImage one(1, 1, QImage::Format_RGB32);
-    ASSERT_TRUE(WaitFor([&] {
-        portal.Copy({3, 4, 1, 1}, one, {0, 0});
-        return Stored(one, 0, 0) == Colour(0, 3, 4);
-    }));
-    // What the monitor shows once the program's windows have left it.
+    const QRect ruler{40, 50, 200, 60};
+};
+
+TEST_F(CastFreezeTest, AFreezeReadsTheCastsFirstFrameWithoutTheRulerAndAsksForNoScreenshot) {
+    portal.Leaving(ruler, {});
+    // What the monitor shows once the ruler has left it.
     sources[0]->Show(Picture(5, PictureSize(Monitors[0])));
     ASSERT_TRUE(portal.Refresh());
     const QImage frozen = portal.Grab(Monitors[0].area, Untouched);
     EXPECT_TRUE(portal.Problem().isEmpty());
     EXPECT_EQ(CountOf("Screenshot"), 0);
     ASSERT_EQ(frozen.size(), Monitors[0].area.size());
-    for (const QPoint p : {QPoint(0, 0), QPoint(3, 4), QPoint(319, 199), QPoint(160, 100)})
+    for (const QPoint p : {QPoint(0, 0), QPoint(50, 60), QPoint(319, 199), QPoint(160, 100)})
         EXPECT_EQ(Stored(frozen, p.x(), p.y()), Colour(5, p.x(), p.y()))
             << "at " << p.x() << "," << p.y();
+}
+
+TEST_F(CastFreezeTest, FramesThatStillShowTheRulerWhereItStoodAreNoFreezesPicture) {
+    // The compositor hands over its last picture again, the ruler still in it.
+    portal.Leaving(ruler, {});
+    ASSERT_TRUE(portal.Refresh());
+    portal.Grab(Monitors[0].area, Untouched);
+    EXPECT_EQ(CountOf("Screenshot"), 1);
+}
+
+TEST_F(CastFreezeTest, AScreenshotThatStillShowsTheRulerIsTakenAgainAFewTimesAtMost) {
+    // The cast hands over its last picture again, and so does the desktop's screenshot.
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("screenshot.png"));
+    QImage screenshot(QGuiApplication::primaryScreen()->virtualGeometry().size(),
+                      QImage::Format_RGB32);
+    screenshot.fill(Qt::black);
+    QPainter(&screenshot).drawImage(0, 0, Picture(0, PictureSize(Monitors[0])));
+    ASSERT_TRUE(screenshot.save(file));
+    desktop->Configure({{"streams", StreamsOf({0, 1, 2})}, {"screenshot_file", file}});
+    portal.Leaving(ruler, {});
+    ASSERT_TRUE(portal.Refresh());
+    portal.Grab(Monitors[0].area, Untouched);
+    EXPECT_EQ(CountOf("Screenshot"), 4);
+}
+
+TEST_F(CastFreezeTest, AWindowThatLeftAnotherMonitorDoesNotHoldUpTheFreeze) {
+    portal.Leaving(Monitors[1].area.adjusted(10, 10, -10, -10), {});
+    ASSERT_TRUE(portal.Refresh());
+    const QImage frozen = portal.Grab(Monitors[0].area, Untouched);
+    EXPECT_EQ(CountOf("Screenshot"), 0);
+    EXPECT_EQ(Stored(frozen, 3, 4), Colour(0, 3, 4));
 }
 
 TEST_F(PortalScreenCastTest, AFreezeAsksForTheScreenshotWhenTheCastGivesNoNewFrameInTime) {

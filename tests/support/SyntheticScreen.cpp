@@ -18,6 +18,7 @@ public:
         return desktop_.Problem.isEmpty();
     }
     QString Problem() const override { return desktop_.Problem; }
+    bool AskingUser() const override { return desktop_.AskingUser; }
     QString ScreenCastToken() const override { return desktop_.ScreenCastToken; }
     void SetScreenCastToken(const QString& token) override { desktop_.ScreenCastToken = token; }
 

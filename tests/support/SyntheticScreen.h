@@ -26,6 +26,9 @@ public:
     QString ScreenCastToken;
     // How often a picture of the screen as it is now was asked for.
     int Refreshes = 0;
+    // Whether the desktop asks the user, in a window of its own, whether the screen may be read;
+    // a test that changes it calls the reader's AskingUserChanged, as the reader would.
+    bool AskingUser = false;
 
     // The pattern's colour at a screen point.
     static QRgb PatternAt(int x, int y);

@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -14,9 +15,12 @@ namespace {
 const QString ScreenshotInterface = QStringLiteral("org.freedesktop.portal.Screenshot");
 // The desktop may ask the user first, the once; after that its answer comes at once.
 constexpr int ScreenshotTimeoutMs = 60000;
-// The compositor sends a frame soon after a change on its monitor (a window leaving it); none in
-// this time, and the screenshot is asked for instead.
-constexpr int FreshFrameMs = 200;
+// The compositor sends a frame soon after a change on its monitor (a window leaving it), within
+// a frame or two on a machine with a graphics card, and well within this time on a busy one
+// that draws in software; none in this time, and the screenshot is asked for instead.
+constexpr int FreshFrameMs = 1000;
+// Screenshots taken for one freeze while the last still showed one of the program's windows.
+constexpr int ScreenshotTries = 4;
 
 } // namespace
 
@@ -37,21 +41,88 @@ bool DesktopPortal::Refresh() {
         failed_ = false;
         return true;
     }
-    return TakeScreenshot();
+    return TakeScreenshotWithout(std::exchange(leaving_, {}));
+}
+
+void DesktopPortal::Leaving(const QRect& area, const QImage& looks) {
+    if (area.isEmpty()) return;
+    QImage shown;
+    if (cast_ && cast_->CurrentState() == PortalScreenCast::State::Running) {
+        // What the desktop shows there, a translucent window blended in. Pixels no frame shows
+        // stay clear, in this picture and in the ones compared with it.
+        shown = QImage(area.size(), QImage::Format_RGB32);
+        shown.fill(0);
+        cast_->Copy(area, shown, {0, 0});
+    } else if (looks.size() == area.size()) {
+        shown = looks.convertToFormat(QImage::Format_RGB32);
+    } else {
+        return;
+    }
+    leaving_.push_back({area, shown});
 }
 
 QImage DesktopPortal::Grab(const QRect& area, QRgb background) {
-    if (const auto since = std::exchange(castFreezeSince_, std::nullopt)) {
-        cast_->KeepActive(false);
-        if (cast_->WaitForFrames(area, *since, FreshFrameMs)) {
-            QImage picture(area.size(), QImage::Format_RGB32);
-            picture.fill(background);
-            cast_->Copy(area, picture, {0, 0});
-            return picture;
-        }
-        TakeScreenshot();
+    if (castFreezeSince_) {
+        const std::vector<LeftArea> leaving = std::exchange(leaving_, {});
+        const QImage picture = FreshCastPicture(area, background, leaving);
+        if (!picture.isNull()) return picture;
+        TakeScreenshotWithout(leaving);
     }
     return ScreenReader::Grab(area, background);
+}
+
+bool DesktopPortal::TakeScreenshotWithout(const std::vector<LeftArea>& leaving) {
+    const auto stillShown = [this](const LeftArea& left) {
+        return StillShown(left, left.area, [this](const QRect& r, QImage& image) {
+            CopyFromPictures(pictures_, r, image, {0, 0});
+        });
+    };
+    bool taken = false;
+    for (int tries = 0; tries < ScreenshotTries && (taken = TakeScreenshot()); ++tries)
+        if (std::none_of(leaving.begin(), leaving.end(), stillShown)) break;
+    return taken;
+}
+
+bool DesktopPortal::StillShown(const LeftArea& left, const QRect& area,
+                               const std::function<void(const QRect&, QImage&)>& read) {
+    if (!left.area.intersects(area)) return false;
+    QImage now(left.area.size(), QImage::Format_RGB32);
+    now.fill(0);
+    read(left.area, now);
+    // The window's picture, a little changed at most (a button lit or not): the pictures are
+    // the same in at least half of their pixels, which the desktop under the window seldom is.
+    qsizetype same = 0;
+    for (int y = 0; y < now.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(now.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(left.shown.constScanLine(y));
+        for (int x = 0; x < now.width(); ++x)
+            same += ((a[x] ^ b[x]) & 0xFFFFFF) == 0;
+    }
+    return same * 2 >= qsizetype(now.width()) * now.height();
+}
+
+QImage DesktopPortal::FreshCastPicture(const QRect& area, QRgb background,
+                                       const std::vector<LeftArea>& leaving) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point after = *std::exchange(castFreezeSince_, std::nullopt);
+    cast_->KeepActive(false);
+    const Clock::time_point deadline = after + std::chrono::milliseconds(FreshFrameMs);
+    const auto stillShown = [&](const LeftArea& left) {
+        return StillShown(left, area, [this](const QRect& r, QImage& image) {
+            cast_->Copy(r, image, {0, 0});
+        });
+    };
+    for (;;) {
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (wait.count() <= 0 || !cast_->WaitForFrames(area, after, int(wait.count()))) return {};
+        // Frames are read only while waiting: the next one arrives after this moment.
+        after = Clock::now();
+        if (std::none_of(leaving.begin(), leaving.end(), stillShown)) break;
+    }
+    QImage picture(area.size(), QImage::Format_RGB32);
+    picture.fill(background);
+    cast_->Copy(area, picture, {0, 0});
+    return picture;
 }
 
 void DesktopPortal::ExpectGrab(const QRect& area) {

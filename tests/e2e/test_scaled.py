@@ -1,0 +1,115 @@
+"""Scaled desktops on X11: the ruler at the scale the desktop publishes (Xft.dpi set with xrdb,
+KDE's QT_SCREEN_SCALE_FACTORS in both its forms), its labels drawn at that scale, and its
+readings in device pixels (px) and desktop pixels (dp)."""
+
+import os
+
+import clipboard
+import harness
+from harness import is_dark
+
+UHD = harness.Desktop("openbox_3840x2160", ["openbox", "--sm-disable"], screen=(3840, 2160))
+FULL_HD = harness.Desktop("openbox_1920x1080", ["openbox", "--sm-disable"], screen=(1920, 1080))
+
+
+def centred(screen, size):
+    """Where the ruler first appears: centred across the screen, 200 pixels above its middle."""
+    (sw, sh), (w, h) = screen, size
+    return (sw - w) // 2, (sh - h) // 2 - 200, w, h
+
+
+def label_height(image, position, strip, font):
+    """Rows from the first to the last dark one of the top-edge label centred on `position`."""
+    rows = [y for y in range(strip, strip + font + 4)
+            if any(is_dark(image(x, y)) for x in range(position - 2 * font, position + 2 * font))]
+    return rows[-1] - rows[0] + 1 if rows else 0
+
+
+class ScaledTest(harness.RulerTest):
+
+    def start_at(self, size, **env):
+        self.program.start(**env)
+        self.ruler, _ = self.program.ruler()
+        self.wait_for_rect(centred(self.desktop.screen, size))
+        self.x.activate(self.ruler)
+        self.park_pointer()
+
+    def park_pointer(self):
+        w, h = self.desktop.screen
+        self.x.move(w - 2, h - 2)
+
+    def reading(self):
+        return clipboard.copy(self.x, "ctrl+c", self.program.details)
+
+    def label_height(self, strip, font):
+        return label_height(self.x.picture(str(self.ruler)), 100, strip, font)
+
+
+class XftDpi192(ScaledTest):
+    desktop = UHD
+
+    def restart(self, dpi, size):
+        """Ends the ruler, sets the desktop's Xft.dpi and starts afresh, without options."""
+        if self.program.process:
+            self.program.end()
+            os.remove(self.program.options_path)
+        self.x.run("xrdb", "-merge", input=f"Xft.dpi: {dpi}\n")
+        self.start_at(size)
+
+    def test_labels_twice_as_high_and_readings_in_device_and_desktop_pixels(self):
+        self.restart(96, (500, 100))
+        self.assertEqual(self.reading(), "500 px")
+        at100 = self.label_height(16, 13)
+        self.assertGreater(at100, 5)
+
+        self.restart(192, (1000, 200))
+        self.assertEqual(self.reading(), "1000 px")
+        self.x.key("d")
+        self.assertEqual(self.reading(), "500 dp")
+        self.x.key("p")
+        at200 = self.label_height(32, 26)
+        # The font's pixel height is exactly twice; the rasteriser may round each of the
+        # glyphs' two edges by a row (9.4 rows at 13 pixels come out 9, at 26 pixels 20).
+        self.assertLessEqual(abs(at200 - 2 * at100), 2, f"{at200} rows at 200 %, {at100} at 100 %")
+
+    def test_a_stored_length_below_the_scaled_minimum_is_raised_and_saved_in_device_pixels(self):
+        self.x.run("xrdb", "-merge", input="Xft.dpi: 192\n")
+        with open(self.program.options_path, "w", newline="") as f:
+            f.write("[Options]\r\nWidth=320\r\nLeft=100\r\nTop=100\r\nAlwaysOnTop=0\r\n")
+        self.program.start()
+        self.ruler, _ = self.program.ruler()
+        self.wait_for_rect((100, 100, 600, 200))
+        self.x.activate(self.ruler)
+        self.x.key("alt+F4")
+        self.program.wait_for_exit()
+        with open(self.program.options_path, newline="") as f:
+            self.assertIn("Width=600\r\n", f.read())
+
+
+class XftDpi144(ScaledTest):
+    desktop = FULL_HD
+    xft_dpi = 144
+
+    def test_first_start_at_one_and_a_half_times_reading_device_and_desktop_pixels(self):
+        self.start_at((750, 150))
+        self.assertEqual(self.reading(), "750 px")
+        self.x.key("d")
+        self.assertEqual(self.reading(), "500 dp")
+
+
+class KdeScreenScaleFactors(ScaledTest):
+    desktop = FULL_HD
+
+    def test_both_forms_of_the_per_screen_list(self):
+        for value, size in (("screen=1.5;", (750, 150)), ("2", (1000, 200)),
+                            ("other=2", (500, 100))):
+            with self.subTest(value=value):
+                self.start_at(size, QT_SCREEN_SCALE_FACTORS=value)
+                self.x.key("d")
+                self.assertEqual(self.reading(), "500 dp")
+                self.program.end()
+                os.remove(self.program.options_path)
+
+
+if __name__ == "__main__":
+    harness.main()
