@@ -4,7 +4,8 @@
 #   core_bench    scale layout and readout formatting (no Qt)
 #   store_bench   the options file read at start-up and saved at close, up to 50 MB
 #   window_bench  the real windows in-process, offscreen, over a synthetic desktop
-#   x11_bench.py  start-up, memory, screen capture and point-to-point start (against xwd -root)
+#   x11_bench.py  start-up (against minimal Qt windows, the leanest a lone QLabel showing one line
+#                 of text), memory, screen capture and point-to-point start (against xwd -root)
 #                 on Xvfb + openbox servers of its own, which it ends when done
 #   soak_bench.py memory and descriptors of the real program over rounds of unit and orientation
 #                 switches, pointer moves and freezes on Xvfb + openbox: growth per operation

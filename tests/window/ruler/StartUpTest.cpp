@@ -3,6 +3,7 @@
 #include "Cursors.h"
 
 #include <QDir>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -24,6 +25,30 @@ TEST_F(StartUpTest, NoOptionsFileGivesTheDesignedRulerCentredAboveTheMiddle) {
     EXPECT_EQ(ruler.Alpha(), 255);
     EXPECT_EQ(Readout(), "W=500 px");
     EXPECT_EQ(AppDir, ProgramDir());
+}
+
+// The program starts its ruler alone and draws it at its first paint: once on the screen it
+// shows what a ruler drawn at once shows, and the other windows come after that paint.
+TEST_F(StartUpTest, TheRulerDrawnAtItsFirstPaintShowsTheSamePictureAndTheOtherWindowsFollow) {
+    StartShown();
+    const QImage drawnAtOnce = Ruler().BackBuffer().copy();
+    const std::string readout = Readout();
+    DestroyWindows();
+
+    CreateRulerWindow(Desktop(), ProgramDir() + QStringLiteral("tessery-ruler"));
+    EXPECT_EQ(frmMagnifier, nullptr);
+    EXPECT_EQ(frmFullScreen, nullptr);
+    EXPECT_EQ(frmMeasureBench, nullptr);
+    ShowRuler();
+    EXPECT_TRUE(QTest::qWaitFor([] { return frmMagnifier != nullptr; }, 5000));
+    EXPECT_EQ(Ruler().BackBuffer(), drawnAtOnce);
+    EXPECT_EQ(Readout(), readout);
+    EXPECT_NE(frmFullScreen, nullptr);
+    EXPECT_NE(frmMeasureBench, nullptr);
+    // A second call builds nothing more.
+    TfrmMagnifier* const magnifier = frmMagnifier;
+    CreateOtherWindows();
+    EXPECT_EQ(frmMagnifier, magnifier);
 }
 
 TEST(AppDirTest, TheProgramsDirectoryEndsInExactlyOneSeparator) {
