@@ -468,8 +468,10 @@ void TfrmMeasureBench::ShowTips() {
             QStringLiteral("- Spacing (S): the gaps to the nearest edges; click to keep."));
         break;
     }
-    frmMagnifier->lblTip2->setText(QStringLiteral(
-        "- L B S tools, arrows move, Space places, Backspace undoes, +/- zoom, Esc leaves."));
+    // Two lines of the magnifier's width: the keys the tool's own line leaves out; the arrows
+    // and Space are in the guide.
+    frmMagnifier->lblTip2->setText(
+        QStringLiteral("- L B S tools, Backspace undoes, +/- zoom, Esc leaves."));
 }
 
 // Sharing.
