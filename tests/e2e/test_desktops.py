@@ -80,9 +80,17 @@ class DesktopScenarios(harness.RulerTest):
 
     def open_menu_item(self, downs):
         self.hover_body(250, 50)
+
+        def popup():
+            return [w for w in self.x.windows() if w != self.ruler]
         self.x.xdotool("click", 3)
-        menu = poll(lambda: [w for w in self.x.windows() if w != self.ruler],
-                    "the popup menu to map", details=self.program.details)[0]
+        # fluxbox now and then takes the first click on a window it has just mapped for itself
+        # (two matrix runs in about five); a person clicks again, and so does the test.
+        try:
+            menu = poll(popup, "the popup menu to map", timeout=3)[0]
+        except AssertionError:
+            self.x.xdotool("click", 3)
+            menu = poll(popup, "the popup menu to map", details=self.program.details)[0]
         self.x.key(*["Down"] * downs, "Return")
         poll(lambda: menu not in self.x.windows(), "the menu to close")
 
