@@ -22,11 +22,9 @@ void CheckLength(benchmark::State& state, const TScreenRuler& ruler, int length)
         state.SkipWithError(("ruler is " + std::to_string(ruler.ClientWidth()) + " wide").c_str());
 }
 
-// Args: ruler length, unit. The whole picture: band, ticks, labels, readout, frame.
-void BM_RulerRepaint(benchmark::State& state) {
-    const int length = static_cast<int>(state.range(0));
-    const int unit = static_cast<int>(state.range(1));
-    BenchProgram program(kScreenWidth, kScreenHeight);
+// The whole picture of a horizontal ruler: band, ticks, labels, readout, frame.
+void RepaintRuler(benchmark::State& state, int length, int unit, double scale) {
+    BenchProgram program(kScreenWidth, kScreenHeight, scale);
     program.HorizontalRuler(length, unit);
     TScreenRuler& ruler = program.Ruler();
     CheckLength(state, ruler, length);
@@ -36,6 +34,11 @@ void BM_RulerRepaint(benchmark::State& state) {
     }
     state.SetLabel(kUnitNames[unit]);
 }
+
+// Args: ruler length, unit.
+void BM_RulerRepaint(benchmark::State& state) {
+    RepaintRuler(state, int(state.range(0)), int(state.range(1)), 1);
+}
 BENCHMARK(BM_RulerRepaint)
     ->ArgNames({"length", "unit"})
     ->ArgsProduct({{500, 1920, 3840, 7680}, {0, 1, 2, 3}})
@@ -44,17 +47,7 @@ BENCHMARK(BM_RulerRepaint)
 // Args: ruler length, unit, desktop scale in percent. The same whole picture on a scaled desktop:
 // thicker chrome, larger labels, and in desktop pixels ticks laid out at the scale.
 void BM_ScaledRulerRepaint(benchmark::State& state) {
-    const int length = static_cast<int>(state.range(0));
-    const int unit = static_cast<int>(state.range(1));
-    BenchProgram program(kScreenWidth, kScreenHeight, state.range(2) / 100.0);
-    program.HorizontalRuler(length, unit);
-    TScreenRuler& ruler = program.Ruler();
-    CheckLength(state, ruler, length);
-    for (auto _ : state) {
-        ruler.Repaint();
-        benchmark::DoNotOptimize(ruler.BackBuffer().constBits());
-    }
-    state.SetLabel(kUnitNames[unit]);
+    RepaintRuler(state, int(state.range(0)), int(state.range(1)), state.range(2) / 100.0);
 }
 BENCHMARK(BM_ScaledRulerRepaint)
     ->ArgNames({"length", "unit", "percent"})

@@ -46,15 +46,15 @@ std::vector<ScreenScaleEntry> ParseScreenScaleFactors(std::string_view text) {
     std::vector<ScreenScaleEntry> entries;
     while (!Trimmed(text).empty()) {
         const auto end = text.find(';');
-        const std::string_view spec = text.substr(0, end);
+        const std::string_view item = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        const auto equals = spec.rfind('=');
+        const auto equals = item.rfind('=');
         ScreenScaleEntry& entry = entries.emplace_back();
         if (equals == std::string_view::npos) {
-            entry.factor = ScaleOf(spec);
+            entry.factor = ScaleOf(item);
         } else {
-            entry.name.assign(Trimmed(spec.substr(0, equals)));
-            entry.factor = ScaleOf(spec.substr(equals + 1));
+            entry.name.assign(Trimmed(item.substr(0, equals)));
+            entry.factor = ScaleOf(item.substr(equals + 1));
         }
     }
     return entries;
