@@ -4,8 +4,15 @@
 #include "ProgramFixture.h"
 
 #include "DesktopScale.h"
+#include "UnitAbout.h"
+#include "Units.h"
 
 #include <QAction>
+#include <QFontInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <cstdio>
 
@@ -33,13 +40,16 @@ struct ScaleCase {
     int strip;   // the measuring strip along each long edge
     int minimum; // least horizontal length
     int tall;    // first start, vertical
+    QSize magnifier;
+    int magnifierSide; // the square of screen it shows, five device pixels a pixel
+    int tipFont;       // the magnifier's tips and the About box's text
 };
 
 const ScaleCase Scales[] = {
-    {1, 500, 100, 13, 16, 300, 350},
-    {1.25, 625, 125, 16, 20, 375, 438},
-    {1.5, 750, 150, 20, 24, 450, 525},
-    {2, 1000, 200, 26, 32, 600, 700},
+    {1, 500, 100, 13, 16, 300, 350, {206, 300}, 40, 11},
+    {1.25, 625, 125, 16, 20, 375, 438, {258, 375}, 50, 14},
+    {1.5, 750, 150, 20, 24, 450, 525, {309, 450}, 60, 16},
+    {2, 1000, 200, 26, 32, 600, 700, {412, 600}, 80, 22},
 };
 
 class ScaledChromeTest : public ProgramFixture {
@@ -154,6 +164,107 @@ TEST_F(ScaledChromeTest, AStoredLengthBelowTheScaledMinimumIsRaisedAndSavedInDev
     }
 }
 
+// Whether each pixel of the magnifier's store fills a block of exactly Zoom x Zoom device pixels
+// of its picture area: the screen's picture is enlarged, never resampled.
+bool ShownFiveFold(TfrmMagnifier& magnifier) {
+    const QImage& window = magnifier.BackBuffer();
+    const QImage& store = magnifier.MagnifierBitmap;
+    const TRect area = magnifier.Layout().pictureArea;
+    constexpr int zoom = TfrmMagnifier::Zoom;
+    if (area.Width() != store.width() * zoom || area.Height() != store.height() * zoom)
+        return false;
+    for (int y = 0; y < area.Height(); ++y)
+        for (int x = 0; x < area.Width(); ++x)
+            if ((window.pixel(area.Left + x, area.Top + y) & 0xFFFFFFu) !=
+                (store.pixel(x / zoom, y / zoom) & 0xFFFFFFu))
+                return false;
+    return true;
+}
+
+TEST_F(ScaledChromeTest, TheMagnifierIsTheUsualWindowAtTheScaleAndEnlargesEachPixelFiveFold) {
+    for (const ScaleCase& c : Scales) {
+        SCOPED_TRACE(c.scale);
+        StartAt(c);
+        const int x = 301;
+        PointAtClient(x, 2);
+        Ruler().FormMouseMove(false, x, 2);
+        HandleEvents();
+        TfrmMagnifier& magnifier = Magnifier();
+        ASSERT_TRUE(magnifier.isVisible());
+        EXPECT_EQ(magnifier.size(), c.magnifier);
+        EXPECT_EQ(magnifier.BackBuffer().size(), c.magnifier);
+        EXPECT_EQ(magnifier.lblDistance->font().pixelSize(), c.font);
+        EXPECT_EQ(magnifier.lblTip1->font().pixelSize(), c.tipFont);
+        EXPECT_EQ(magnifier.lblTip2->font().pixelSize(), c.tipFont);
+        EXPECT_EQ(magnifier.lblTip2->geometry(),
+                  QRect(ScaledPixels(10, c.scale), ScaledPixels(257, c.scale),
+                        ScaledPixels(195, c.scale) - ScaledPixels(10, c.scale),
+                        ScaledPixels(283, c.scale) - ScaledPixels(257, c.scale)));
+        EXPECT_EQ(magnifier.Layout().colourSwatch.Width(),
+                  ScaledPixels(21, c.scale) - ScaledPixels(10, c.scale));
+
+        // A square of the screen a quarter of its side beyond the top edge, one pixel of the
+        // screen to one of the store: its top row is the desktop above the ruler.
+        const int side = c.magnifierSide;
+        const QImage& store = magnifier.MagnifierBitmap;
+        ASSERT_EQ(store.size(), QSize(side, side));
+        const QPoint corner(Ruler().Left() + x - side / 2, Ruler().Top() - side / 4 - side / 2);
+        for (const int column : {0, 1, side / 2 - 1, side - 1})
+            EXPECT_EQ(store.pixel(column, 0) & 0xFFFFFFu,
+                      Desktop().Desktop.pixel(corner + QPoint(column, 0)) & 0xFFFFFFu)
+                << "column " << column;
+        EXPECT_TRUE(ShownFiveFold(magnifier));
+        ProgramFixture::TearDown();
+    }
+}
+
+TEST_F(ScaledChromeTest, TheMenuAndTheDialogsTakeTheScaleInWholePixels) {
+    int menuAt100 = 0;
+    for (const ScaleCase& c : Scales) {
+        SCOPED_TRACE(c.scale);
+        StartAt(c);
+        const auto at = [&c](int pixels) { return ScaledPixels(pixels, c.scale); };
+
+        Ruler().btnOptionsClick();
+        const int menu = QFontInfo(State().PopupMenu1->font()).pixelSize();
+        const int submenu = QFontInfo(State().menuTransparency->font()).pixelSize();
+        State().PopupMenu1->hide();
+        if (c.scale == 1) menuAt100 = menu;
+        EXPECT_EQ(menu, RoundHalfEven(menuAt100 * c.scale));
+        EXPECT_EQ(submenu, menu);
+
+        QSize aboutSize;
+        int aboutFont = 0;
+        QRect closeButton;
+        QTimer::singleShot(0, [&] {
+            ASSERT_NE(FrmAbout, nullptr);
+            aboutSize = FrmAbout->size();
+            aboutFont = QFontInfo(FrmAbout->Label1->font()).pixelSize();
+            closeButton = FrmAbout->BntClose->geometry();
+            FrmAbout->reject();
+        });
+        State().menuAbout->trigger();
+        EXPECT_EQ(aboutSize, QSize(at(324), at(240)));
+        EXPECT_EQ(aboutFont, c.tipFont);
+        EXPECT_EQ(closeButton, QRect(at(236), at(208), at(309) - at(236), at(232) - at(208)));
+
+        double colourScale = 0, calibrateScale = 0;
+        AnswerColorDialog([&](TColorDialog& dialog) {
+            colourScale = dialog.Scale;
+            return false;
+        });
+        State().menuCustomiseColor->trigger();
+        AnswerCalibrate([&](const TCalibrationRequest& request, QPoint) {
+            calibrateScale = request.scale;
+            return TCalibrationAnswer{};
+        });
+        State().menuCalibrate->trigger();
+        EXPECT_EQ(colourScale, c.scale);
+        EXPECT_EQ(calibrateScale, c.scale);
+        ProgramFixture::TearDown();
+    }
+}
+
 // Two monitors side by side: L at 100 % on the left, R at 200 % on the right (the primary).
 class MixedScalesTest : public ProgramFixture {
 protected:
@@ -196,6 +307,60 @@ TEST_F(MixedScalesTest, TheRulerTakesTheScaleOfTheMonitorItStandsOnWhileItMoves)
         EXPECT_EQ(State().RulerFont.Font().pixelSize(), s.font);
         EXPECT_EQ(State().btnClose->width(), s.thickness / 5);
         EXPECT_EQ(Readout(), s.readout);
+    }
+}
+
+TEST_F(MixedScalesTest, TheMagnifierAndTheOverlayTakeTheScaleOfTheMonitorTheyAreOn) {
+    Start(std::nullopt, 5760, 2160, Layout());
+    ShowRuler();
+    const struct {
+        const char* name;
+        int rulerLeft;
+        QPoint frozen; // the pointer when Point to Point starts
+        QSize magnifier;
+        int side;
+        int arm; // the crosshair's arm, in screen pixels
+    } steps[] = {
+        {"on L", 100, {500, 500}, {206, 300}, 40, 3},
+        {"on R", 3000, {3000, 1500}, {412, 600}, 80, 6},
+        {"back on L", 200, {700, 600}, {206, 300}, 40, 3},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        Ruler().SetLeft(s.rulerLeft);
+        HandleEvents();
+        PointAtClient(301, 2);
+        Ruler().FormMouseMove(false, 301, 2);
+        HandleEvents();
+        ASSERT_TRUE(Magnifier().isVisible());
+        EXPECT_EQ(Magnifier().size(), s.magnifier);
+        EXPECT_EQ(Magnifier().PictureSide(), s.side);
+        EXPECT_TRUE(ShownFiveFold(Magnifier()));
+
+        Desktop().Pointer = s.frozen;
+        Ruler().btnP2PClick();
+        HandleEvents();
+        const QRect monitor = Overlay().geometry();
+        ASSERT_TRUE(monitor.contains(s.frozen));
+        EXPECT_EQ(Magnifier().size(), s.magnifier);
+        EXPECT_EQ(Magnifier().pos(), monitor.topLeft());
+        // The crosshair keeps the centre pixel and reaches `arm` pixels each way.
+        const QPoint at = s.frozen - monitor.topLeft();
+        Overlay().FormMouseMove(false, false, at.x(), at.y());
+        const QImage& store = Magnifier().MagnifierBitmap;
+        const int half = s.side / 2;
+        const auto frozen = [&](int dx, int dy) {
+            return Overlay().Image1.pixel(at + QPoint(dx, dy)) & 0xFFFFFFu;
+        };
+        const auto red = [](QRgb pixel) { return ~(0xFF0000u ^ pixel) & 0xFFFFFFu; };
+        EXPECT_EQ(store.pixel(half, half) & 0xFFFFFFu, frozen(0, 0));
+        EXPECT_EQ(store.pixel(half - s.arm, half) & 0xFFFFFFu, red(frozen(-s.arm, 0)));
+        EXPECT_EQ(store.pixel(half + s.arm, half) & 0xFFFFFFu, red(frozen(s.arm, 0)));
+        EXPECT_EQ(store.pixel(half - s.arm - 1, half) & 0xFFFFFFu, frozen(-s.arm - 1, 0));
+        EXPECT_EQ(store.pixel(half, half + s.arm + 1) & 0xFFFFFFu, frozen(0, s.arm + 1));
+        EXPECT_TRUE(ShownFiveFold(Magnifier()));
+        Overlay().LeaveMeasurement();
+        HandleEvents();
     }
 }
 
