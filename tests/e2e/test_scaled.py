@@ -6,7 +6,7 @@ import os
 
 import clipboard
 import harness
-from harness import is_dark
+from harness import is_dark, poll
 
 UHD = harness.Desktop("openbox_3840x2160", ["openbox", "--sm-disable"], screen=(3840, 2160))
 QHD = harness.Desktop("openbox_2560x1440", ["openbox", "--sm-disable"], screen=(2560, 1440))
@@ -120,6 +120,26 @@ class XftDpi192(ScaledTest):
 
     def test_the_magnifier_twice_as_large_with_its_text_twice_as_high(self):
         self.check_magnifier_text_scales(192, (1000, 200))
+
+    def menu_width(self, size):
+        """Opens the menu on the ruler's body and gives its window's width."""
+        self.x.move(*self.at(size[0] * 3 // 5, size[1] // 2))
+        self.x.xdotool("click", 3)
+        menu = poll(lambda: [w for w in self.x.windows() if w != self.ruler], "the menu",
+                    details=self.program.details)[0]
+        width = self.x.geometry(menu).w
+        self.x.key("Escape")
+        poll(lambda: menu not in self.x.windows(), "the menu to close")
+        return width
+
+    def test_the_menu_twice_as_wide_its_text_scaled_once(self):
+        self.restart(96, (500, 100))
+        at100 = self.menu_width((500, 100))
+        self.restart(192, (1000, 200))
+        at200 = self.menu_width((1000, 200))
+        # Its width is its longest caption and shortcut: twice as wide text, not four times as
+        # wide (Qt itself reads Xft.dpi for the sizes of point fonts).
+        self.assertLessEqual(abs(at200 - 2 * at100), 8, f"{at200} pixels at 200 %, {at100} at 100 %")
 
 
 class XftDpi144Qhd(ScaledTest):
