@@ -4,6 +4,7 @@
 #include "DesktopScale.h"
 #include "Fonts.h"
 #include "Readings.h"
+#include "RulerChrome.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -42,26 +43,22 @@ MagnifierLayout MagnifierLayoutAt(double scale) {
     if (s == 1) return base;
     const auto at = [s](int pixels) { return ScaledPixels(pixels, s); };
     const auto place = [s](const TRect& r) { return ScaledRect(r, s); };
-    MagnifierLayout layout;
-    layout.scale = s;
-    layout.width = at(base.width);
-    layout.height = at(base.height);
-    layout.pictureSide = at(base.pictureSide);
+    // The window's size and the square it shows are the ruler's chrome at that scale.
+    const RulerChrome chrome = ChromeAt(s);
+    MagnifierLayout layout{s, chrome.magnifierWidth, chrome.magnifierHeight, chrome.magnifierArea};
     const int edge = at(base.pictureArea.Left);
     const int side = layout.pictureSide * TfrmMagnifier::Zoom;
     layout.pictureArea = {edge, edge, edge + side, edge + side};
     const int frame = at(base.frame.Left);
     layout.frame = {frame, frame, layout.width - frame, layout.height - frame};
-    layout.infoBox = place(base.infoBox);
-    layout.distance = place(base.distance);
-    layout.tip1 = place(base.tip1);
-    layout.tip2 = place(base.tip2);
-    layout.colourArea = place(base.colourArea);
-    layout.colourSwatch = place(base.colourSwatch);
-    layout.noticeHeight = at(base.noticeHeight);
-    layout.textPixels = at(base.textPixels);
-    layout.readoutPixels = at(base.readoutPixels);
-    layout.lineWidth = at(base.lineWidth);
+    for (TRect MagnifierLayout::*part :
+         {&MagnifierLayout::infoBox, &MagnifierLayout::distance, &MagnifierLayout::tip1,
+          &MagnifierLayout::tip2, &MagnifierLayout::colourArea, &MagnifierLayout::colourSwatch})
+        layout.*part = place(base.*part);
+    for (int MagnifierLayout::*measure :
+         {&MagnifierLayout::noticeHeight, &MagnifierLayout::textPixels,
+          &MagnifierLayout::readoutPixels, &MagnifierLayout::lineWidth})
+        layout.*measure = at(base.*measure);
     return layout;
 }
 

@@ -142,19 +142,6 @@ class XftDpi192(ScaledTest):
         self.assertLessEqual(abs(at200 - 2 * at100), 8, f"{at200} pixels at 200 %, {at100} at 100 %")
 
 
-class XftDpi144Qhd(ScaledTest):
-    desktop = QHD
-    xft_dpi = 144
-
-    def test_first_start_at_one_and_a_half_times_with_the_magnifier_and_its_text(self):
-        self.start_at((750, 150))
-        self.assertEqual(self.reading(), "750 px")
-        self.x.key("d")
-        self.assertEqual(self.reading(), "500 dp")
-        self.x.key("p")
-        self.check_magnifier_text_scales(144, (750, 150))
-
-
 class XftDpi144(ScaledTest):
     desktop = FULL_HD
     xft_dpi = 144
@@ -164,6 +151,15 @@ class XftDpi144(ScaledTest):
         self.assertEqual(self.reading(), "750 px")
         self.x.key("d")
         self.assertEqual(self.reading(), "500 dp")
+        self.x.key("p")
+
+
+class XftDpi144Qhd(XftDpi144):
+    desktop = QHD
+
+    def test_first_start_at_one_and_a_half_times_reading_device_and_desktop_pixels(self):
+        super().test_first_start_at_one_and_a_half_times_reading_device_and_desktop_pixels()
+        self.check_magnifier_text_scales(144, (750, 150))
 
 
 class KdeScreenScaleFactors(ScaledTest):
