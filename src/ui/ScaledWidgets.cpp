@@ -1,8 +1,12 @@
 #include "ScaledWidgets.h"
 
 #include "DesktopScale.h"
+#include "Fonts.h"
 #include "Units.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLayout>
 #include <QToolTip>
 #include <QVariant>
@@ -72,11 +76,36 @@ void ScaleWidget(QWidget* widget, bool window, double scale) {
     }
 }
 
+// A face of fixed sizes does not grow (MS Sans Serif draws every size at its 13-pixel strike):
+// a sans face that scales takes its place, at the largest whole-pixel size whose text is no
+// wider than the fixed face's times the scale, so that lines break where they did at 100 %.
+QFont ScalableInPlaceOf(const QFont& font, double scale) {
+    const QString sample = QStringLiteral("The quick brown fox jumps over the lazy dog 0123456789");
+    const qreal wanted = QFontMetricsF(font).horizontalAdvance(sample) * SaneDesktopScale(scale);
+    QFont scalable = FindFont(QStringLiteral("Tahoma"), 1, font.bold());
+    scalable.setItalic(font.italic());
+    scalable.setUnderline(font.underline());
+    scalable.setStrikeOut(font.strikeOut());
+    const auto width = [&scalable, &sample](int pixels) {
+        scalable.setPixelSize(pixels);
+        return QFontMetricsF(scalable).horizontalAdvance(sample);
+    };
+    int fits = 1, tooWide = std::max(4 * ScaledPixels(QFontInfo(font).pixelSize(), scale), 2);
+    while (tooWide - fits > 1) {
+        const int middle = (fits + tooWide) / 2;
+        (width(middle) <= wanted ? fits : tooWide) = middle;
+    }
+    scalable.setPixelSize(fits);
+    return scalable;
+}
+
 } // namespace
 
 QFont ScaledFont(const QFont& font, double scale) {
     const int pixels = PixelsAt100(font);
     if (SaneDesktopScale(scale) == 1 || pixels <= 0) return font;
+    if (!QFontDatabase::isSmoothlyScalable(QFontInfo(font).family()))
+        return ScalableInPlaceOf(font, scale);
     QFont scaled = font;
     scaled.setPixelSize(std::max(ScaledPixels(pixels, scale), 1));
     return scaled;

@@ -7,7 +7,8 @@
 class QWidget;
 
 // `font`, as it is at 100 %, at `scale`: its pixel height (a point size taken at 96 pixels per
-// inch) times the scale, rounded to whole pixels. At scale 1 the font itself.
+// inch) times the scale, rounded to whole pixels; a face of fixed sizes gives way to a sans face
+// that scales, as wide as the fixed one times the scale. At scale 1 the font itself.
 QFont ScaledFont(const QFont& font, double scale);
 
 // Puts the window `root` and its widgets at `scale`: every font that is set on a widget, or that a

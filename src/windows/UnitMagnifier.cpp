@@ -5,6 +5,7 @@
 #include "Fonts.h"
 #include "Readings.h"
 #include "RulerChrome.h"
+#include "ScaledWidgets.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -56,8 +57,7 @@ MagnifierLayout MagnifierLayoutAt(double scale) {
           &MagnifierLayout::tip2, &MagnifierLayout::colourArea, &MagnifierLayout::colourSwatch})
         layout.*part = place(base.*part);
     for (int MagnifierLayout::*measure :
-         {&MagnifierLayout::noticeHeight, &MagnifierLayout::textPixels,
-          &MagnifierLayout::readoutPixels, &MagnifierLayout::lineWidth})
+         {&MagnifierLayout::noticeHeight, &MagnifierLayout::lineWidth})
         layout.*measure = at(base.*measure);
     return layout;
 }
@@ -97,8 +97,9 @@ void TfrmMagnifier::TakeScaleOf(const QRect& monitor) {
 void TfrmMagnifier::ApplyLayout(const MagnifierLayout& layout) {
     if (layout == layout_) return;
     layout_ = layout;
-    setFont(FindFont(QStringLiteral("MS Sans Serif"), layout.textPixels));
-    lblDistance->setFont(FindFont(QStringLiteral("MS Sans Serif"), layout.readoutPixels, true));
+    const double s = layout.scale;
+    setFont(ScaledFont(FindFont(QStringLiteral("MS Sans Serif"), 11), s));
+    lblDistance->setFont(ScaledFont(FindFont(QStringLiteral("MS Sans Serif"), 13, true), s));
     lblTip1->setFont(font());
     lblTip2->setFont(font());
     lblDistance->setGeometry(ToQRect(layout.distance));

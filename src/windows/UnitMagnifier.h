@@ -25,8 +25,6 @@ struct MagnifierLayout {
     TRect colourSwatch{10, 285, 21, 296};
     // The line across the picture while the screen cannot be read.
     int noticeHeight = 16;
-    int textPixels = 11;
-    int readoutPixels = 13;
     // The zoomed view's pixel borders and the outline of its centre pixel.
     int lineWidth = 1;
 

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -42,7 +43,7 @@ struct ScaleCase {
     int tall;    // first start, vertical
     QSize magnifier;
     int magnifierSide; // the square of screen it shows, five device pixels a pixel
-    int tipFont;       // the magnifier's tips and the About box's text
+    int aboutFont;     // the About box's labels
 };
 
 const ScaleCase Scales[] = {
@@ -182,6 +183,7 @@ bool ShownFiveFold(TfrmMagnifier& magnifier) {
 }
 
 TEST_F(ScaledChromeTest, TheMagnifierIsTheUsualWindowAtTheScaleAndEnlargesEachPixelFiveFold) {
+    qreal tipWidthAt100 = 0;
     for (const ScaleCase& c : Scales) {
         SCOPED_TRACE(c.scale);
         StartAt(c);
@@ -194,8 +196,16 @@ TEST_F(ScaledChromeTest, TheMagnifierIsTheUsualWindowAtTheScaleAndEnlargesEachPi
         EXPECT_EQ(magnifier.size(), c.magnifier);
         EXPECT_EQ(magnifier.BackBuffer().size(), c.magnifier);
         EXPECT_EQ(magnifier.lblDistance->font().pixelSize(), c.font);
-        EXPECT_EQ(magnifier.lblTip1->font().pixelSize(), c.tipFont);
-        EXPECT_EQ(magnifier.lblTip2->font().pixelSize(), c.tipFont);
+        // The tips' face has one size only; the face that scales in its place is about as wide
+        // times the scale (another face: within a tenth), so the tips wrap as at 100 % and fit
+        // their boxes.
+        const QString tip = magnifier.lblTip1->text();
+        const qreal tipWidth = QFontMetricsF(magnifier.lblTip1->font()).horizontalAdvance(tip);
+        if (c.scale == 1) tipWidthAt100 = tipWidth;
+        EXPECT_NEAR(tipWidth, tipWidthAt100 * c.scale, tipWidthAt100 * c.scale / 10);
+        EXPECT_EQ(magnifier.lblTip2->font(), magnifier.lblTip1->font());
+        for (const QLabel* label : {magnifier.lblTip1, magnifier.lblTip2})
+            EXPECT_LE(label->heightForWidth(label->width()), label->height()) << "a tip cut off";
         EXPECT_EQ(magnifier.lblTip2->geometry(),
                   QRect(ScaledPixels(10, c.scale), ScaledPixels(257, c.scale),
                         ScaledPixels(195, c.scale) - ScaledPixels(10, c.scale),
@@ -245,7 +255,7 @@ TEST_F(ScaledChromeTest, TheMenuAndTheDialogsTakeTheScaleInWholePixels) {
         });
         State().menuAbout->trigger();
         EXPECT_EQ(aboutSize, QSize(at(324), at(240)));
-        EXPECT_EQ(aboutFont, c.tipFont);
+        EXPECT_EQ(aboutFont, c.aboutFont);
         EXPECT_EQ(closeButton, QRect(at(236), at(208), at(309) - at(236), at(232) - at(208)));
 
         double colourScale = 0, calibrateScale = 0;
