@@ -374,4 +374,49 @@ TEST_F(MixedScalesTest, TheMagnifierAndTheOverlayTakeTheScaleOfTheMonitorTheyAre
     }
 }
 
+// The white inside of the label that the bench draws for a line from (100, 100) to (300, 100) on
+// a black desktop: its top-left corner and height.
+QRect BenchLineLabel(TfrmMeasureBench& bench) {
+    bench.FormMouseDown(100, 100, false);
+    bench.FormMouseMove(false, false, 300, 100);
+    bench.FormMouseUp(300, 100, false);
+    const QImage picture = bench.SharedPicture();
+    QRect inside;
+    for (int y = 100; y < 200; ++y)
+        for (int x = 300; x < 600; ++x)
+            if ((picture.pixel(x, y) & 0xFFFFFFu) == 0xFFFFFFu) inside |= QRect(x, y, 1, 1);
+    return inside;
+}
+
+TEST_F(MixedScalesTest, TheBenchLabelsItsMeasurementsAtTheScaleOfTheMonitorItCovers) {
+    Start(std::nullopt, 5760, 2160, Layout());
+    Desktop().Desktop.fill(Qt::black);
+    ShowRuler();
+    const struct {
+        const char* name;
+        QPoint pointer;
+        double scale;
+    } monitors[] = {{"L", {500, 500}, 1}, {"R", {3000, 1500}, 2}};
+    int heightAt100 = 0;
+    for (const auto& m : monitors) {
+        SCOPED_TRACE(m.name);
+        Desktop().Pointer = m.pointer;
+        State().menuFreezeAndMeasure->trigger();
+        HandleEvents();
+        ASSERT_TRUE(Bench().isVisible());
+        ASSERT_TRUE(Bench().geometry().contains(m.pointer));
+        EXPECT_EQ(Magnifier().PictureSide(), ScaledPixels(40, m.scale));
+        const QRect inside = BenchLineLabel(Bench());
+        ASSERT_FALSE(inside.isEmpty());
+        // Beside the line's end, past the red frame.
+        const int beside = ScaledPixels(8, m.scale) + 1;
+        EXPECT_EQ(inside.topLeft(), QPoint(300 + beside, 100 + beside));
+        if (m.scale == 1) heightAt100 = inside.height();
+        // The text twice as high with its margins; the frame stays one pixel.
+        EXPECT_NEAR(inside.height(), heightAt100 * m.scale, 3);
+        Bench().LeaveMeasurement();
+        HandleEvents();
+    }
+}
+
 } // namespace
