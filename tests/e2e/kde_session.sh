@@ -34,7 +34,7 @@ END
 install -m755 /usr/bin/kwin_wayland "$SESSION_DIR/kwin_wayland"
 . "$SESSION_DIR/pipewire.sh"
 "$SESSION_DIR/kwin_wayland" --virtual \
-    --width "${SIZE%x*}" --height "${SIZE#*x}" --no-lockscreen --xwayland \
+    --width "${SIZE%x*}" --height "${SIZE#*x}" --scale "${SCALE:-1}" --no-lockscreen --xwayland \
     --socket "$WAYLAND_DISPLAY" &
 KWIN_PID=$!
 for _ in $(seq 300); do [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break; sleep 0.1; done
