@@ -25,10 +25,11 @@ def options(left, top, magnifier):
 class SwayTest(unittest.TestCase):
     xwayland = True
     transform = "normal"
+    scale = 1
 
     def setUp(self):
         self.sway = start_session(SwaySession, self.addCleanup, xwayland=self.xwayland,
-                                  transform=self.transform)
+                                  transform=self.transform, scale=self.scale)
         self.workdir = self.sway.workdir
 
     def start_program(self, opts, **env):
