@@ -29,6 +29,11 @@ belowrule=2
 acceptfocus=false
 acceptfocusrule=2
 END
+# KWin's "apply scaling themselves" for X applications: XWayland at the output's scale, X
+# windows in device pixels.
+if [ -n "${XWAYLAND_SCALE:-}" ]; then
+    printf '[Xwayland]\nScale=%s\n' "$XWAYLAND_SCALE" > "$XDG_CONFIG_HOME/kwinrc"
+fi
 # The installed kwin_wayland carries the cap_sys_resource file capability, which an ordinary
 # user's process may not take up without a login session: a plain copy runs.
 install -m755 /usr/bin/kwin_wayland "$SESSION_DIR/kwin_wayland"

@@ -1,7 +1,8 @@
 """GNOME Shell and KWin with their output at scale 2, the ruler through XWayland: GNOME lays its
 outputs out in device pixels and hands X windows device pixels, so the ruler draws itself twice
 as large; KWin (as it comes, X applications "scaled by the system") hands X windows desktop pixels
-and stretches them, like sway. Either way a length reads its device pixels in px and half as
+and stretches them, like sway, or, set to let X applications scale themselves, device pixels
+laid out at twice the desktop's coordinates. Either way a length reads its device pixels in px and half as
 many in dp.
 
 Each test runs its own session (see wayland.py) as an ordinary user.
@@ -19,11 +20,12 @@ class ScaledDesktop:
     """Mixed into a unittest.TestCase: the session's class and where the ruler stands."""
 
     SESSION = None
+    OPTIONS = {}  # the session's own, beside its scale
     PLACE = None  # where the ruler is put, in X pixels
     WINDOW = None  # the ruler's first size in X pixels: 100 % in desktop pixels, as X has them
 
     def setUp(self):
-        self.session = start_session(self.SESSION, self.addCleanup, scale=2)
+        self.session = start_session(self.SESSION, self.addCleanup, scale=2, **self.OPTIONS)
 
     def reading(self):
         return clipboard.copy(self.session, "ctrl+c", self.program.details)
@@ -56,6 +58,15 @@ class KwinAtTwo(ScaledDesktop, unittest.TestCase):
     SESSION = KdeSession
     PLACE = (40, 600)
     WINDOW = (500, 100)
+
+
+class KwinAtTwoWithXScalingItself(ScaledDesktop, unittest.TestCase):
+    """KWin's other choice: XWayland gets the output's device pixels (2560 x 1600 here), and
+    the ruler draws itself twice as large."""
+    SESSION = KdeSession
+    OPTIONS = {"xwayland_scale": 2}
+    PLACE = (80, 1200)
+    WINDOW = (1000, 200)
 
 
 if __name__ == "__main__":

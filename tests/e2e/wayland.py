@@ -244,10 +244,15 @@ class KdeSession(PortalSession):
     FILES = ("kde_session.sh", "pipewire.sh", "backdrop.py")
     LOG = "kwin.log"
 
-    def __init__(self, workdir, **options):
+    def __init__(self, workdir, xwayland_scale=None, **options):
         super().__init__(workdir, **options)
         self.compositor_pointer = (OUTPUT_W // 2, OUTPUT_H // 2)
+        self.xwayland_scale = xwayland_scale
 
     def session_env(self):
         # KDE's own programs, the portal among them, are Wayland clients (the ruler is not).
-        return {"QT_QPA_PLATFORM": "wayland"}
+        env = {"QT_QPA_PLATFORM": "wayland"}
+        if self.xwayland_scale:
+            # X applications that scale themselves: X has the output's device pixels.
+            env["XWAYLAND_SCALE"] = str(self.xwayland_scale)
+        return env
