@@ -132,6 +132,7 @@ std::vector<WaylandOutput> ReadWaylandOutputs() {
 }
 
 const WaylandOutput* OutputAt(const QRect& geometry, const std::vector<WaylandOutput>& outputs) {
+    if (geometry.isEmpty()) return nullptr;
     for (const WaylandOutput& output : outputs)
         if (output.logicalArea == geometry) return &output;
     // XWayland rounds each of the scaled edges to a whole pixel.
