@@ -66,6 +66,18 @@ class SwayTest(unittest.TestCase):
         self.assertEqual(self.placed_by_sway(window), expected)
         return got
 
+    def open_bench_with_f(self, at):
+        """F with the pointer at `at` on the ruler, until the bench covers the output."""
+        self.sway.move(*at)
+
+        def opened():
+            self.program.ended()
+            if self.sway.find_window(OUTPUT_W, OUTPUT_H):
+                return True
+            self.sway.key("f")
+            return False
+        poll(opened, "F to open the bench", interval=1.0, details=self.program.details)
+
     def wait_for_picture(self, check, what):
         return wait_for_picture(self.sway, check, what, self.program.details)
 

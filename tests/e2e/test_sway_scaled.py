@@ -35,15 +35,7 @@ class ScaledSway(SwayTest):
 
     def box_on_the_bench(self, ruler):
         """The bench's reading of BOX, drawn with its box tool; the bench is closed again."""
-        self.sway.move(ruler[0] + 300, ruler[1] + 70)
-
-        def opened():
-            self.program.ended()
-            if self.sway.find_window(OUTPUT_W, OUTPUT_H):
-                return True
-            self.sway.key("f")
-            return False
-        poll(opened, "F to open the bench", interval=1.0, details=self.program.details)
+        self.open_bench_with_f((ruler[0] + 300, ruler[1] + 70))
         self.sway.key("b")
         self.sway.move(*BOX[0])
         self.sway.press()
