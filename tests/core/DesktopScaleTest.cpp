@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <limits>
 
 namespace {
@@ -116,6 +117,8 @@ TEST(DesktopScale, AWaylandOutputSaysItsScaleAndWhatXPixelsAre) {
         {"no X width", 2560, 1280, 2, 0, 2, 1},
         {"X wider than the device", 1280, 1280, 1, 2560, 1, 1},
         {"absurd ratio", 12800, 100, 1, 100, 1, 1},
+        {"negative sizes and scale", -2560, -1280, -2, -1280, 1, 1},
+        {"the largest sizes", INT_MAX, 1, INT_MAX, INT_MAX, 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
