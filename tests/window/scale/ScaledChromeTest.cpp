@@ -275,6 +275,44 @@ TEST_F(ScaledChromeTest, TheMenuAndTheDialogsTakeTheScaleInWholePixels) {
     }
 }
 
+// A Wayland compositor that draws X windows in desktop pixels and stretches them to its output's
+// scale: each of the window's pixels is `scale` device pixels across.
+std::vector<MonitorInfo> OneStretchedMonitorAt(double scale) {
+    DisplayMetrics metrics{1280, 800, 300, 190, 96, 96, scale, scale};
+    const QRect whole(0, 0, 1280, 800);
+    return {{QStringLiteral("HEADLESS-1"), whole, whole, metrics, true}};
+}
+
+TEST_F(ScaledChromeTest, InAStretchedWindowPixelsCountTheDevicePixelsUnderTheRuler) {
+    const struct {
+        double scale;
+        const char* length;
+        const char* edge; // 301 window pixels from the start
+        int tick100;      // the window column of the tick at device pixel 100
+    } cases[] = {{2, "W=1000 px", "602 px", 50}, {1.5, "W=750 px", "452 px", 67}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        Start(std::nullopt, 1280, 800, OneStretchedMonitorAt(c.scale));
+        ShowRuler();
+        // The compositor shows the 100 % ruler at the output's scale.
+        EXPECT_EQ(Ruler().ClientWidth(), 500);
+        EXPECT_EQ(Ruler().ClientHeight(), 100);
+        EXPECT_EQ(State().RulerFont.Font().pixelSize(), 13);
+        EXPECT_EQ(Readout(), c.length);
+        const QImage& picture = Ruler().BackBuffer();
+        for (int y = 1; y < 16; ++y)
+            EXPECT_TRUE(IsBlack(picture, c.tick100, y)) << "row " << y;
+        EXPECT_FALSE(IsBlack(picture, c.tick100 + 1, 1));
+
+        PointAtClient(301, 2);
+        Ruler().FormMouseMove(false, 301, 2);
+        EXPECT_EQ(Readout(), c.edge);
+        State().menuDesktopPixels->trigger();
+        EXPECT_EQ(Readout(), "301 dp");
+        ProgramFixture::TearDown();
+    }
+}
+
 // Two monitors side by side: L at 100 % on the left, R at 200 % on the right (the primary).
 class MixedScalesTest : public ProgramFixture {
 protected:
