@@ -111,9 +111,13 @@ ScreenCalibration CalibrateScreen(const DisplayMetrics& metrics) {
     c.PixelsPerPicaX = dpiX / 6;
     c.PixelsPerPicaY = dpiY / 6;
     c.DevicePixelsPerPixel = SaneDesktopScale(metrics.devicePixelsPerPixel);
-    c.PixelsPerDesktopPixel =
-        SaneDesktopScale(SaneDesktopScale(metrics.scale) / c.DevicePixelsPerPixel);
+    c.PixelsPerDesktopPixel = WindowPixelsPerDesktopPixel(metrics);
     return c;
+}
+
+double WindowPixelsPerDesktopPixel(const DisplayMetrics& metrics) {
+    return SaneDesktopScale(SaneDesktopScale(metrics.scale) /
+                            SaneDesktopScale(metrics.devicePixelsPerPixel));
 }
 
 int RoundHalfEven(double value) {

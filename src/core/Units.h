@@ -55,6 +55,10 @@ struct ScreenCalibration {
 // Centimetres follow the reported physical size; inches and picas the logical pixels per inch.
 ScreenCalibration CalibrateScreen(const DisplayMetrics& metrics);
 
+// Window pixels per desktop pixel on a monitor: the scale every window's chrome is drawn at there
+// (1 where the compositor stretches X windows to the monitor's scale itself).
+double WindowPixelsPerDesktopPixel(const DisplayMetrics& metrics);
+
 // Round to nearest, exact halves to the even neighbour (12.5 -> 12, 13.5 -> 14).
 int RoundHalfEven(double value);
 

@@ -6,6 +6,7 @@
 #include "Readings.h"
 #include "RulerChrome.h"
 #include "ScaledWidgets.h"
+#include "Units.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -91,7 +92,8 @@ void TfrmMagnifier::FormCreate() {
 }
 
 void TfrmMagnifier::TakeScaleOf(const QRect& monitor) {
-    ApplyLayout(MagnifierLayoutAt(Screen().MonitorOf(monitor).metrics.scale));
+    const DisplayMetrics& metrics = Screen().MonitorOf(monitor).metrics;
+    ApplyLayout(MagnifierLayoutAt(WindowPixelsPerDesktopPixel(metrics)));
 }
 
 void TfrmMagnifier::ApplyLayout(const MagnifierLayout& layout) {

@@ -8,6 +8,7 @@
 #include "UnitFullScreen.h"
 #include "UnitMagnifier.h"
 #include "UnitMain.h"
+#include "Units.h"
 
 #include <QClipboard>
 #include <QDateTime>
@@ -55,7 +56,7 @@ std::string TfrmMeasureBench::ReadingText() const {
 
 void TfrmMeasureBench::FormShow() {
     // The labels are the ruler's readout at the scale of the monitor measured on.
-    scale_ = SaneDesktopScale(Screen().MonitorOf(geometry()).metrics.scale);
+    scale_ = WindowPixelsPerDesktopPixel(Screen().MonitorOf(geometry()).metrics);
     labelFont_ = FindFont(QStringLiteral("Tahoma"), ScaledPixels(13, scale_), true);
     tool_ = BenchTool::Line;
     zoom_ = StartZoom;

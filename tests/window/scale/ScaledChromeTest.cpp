@@ -307,6 +307,10 @@ TEST_F(ScaledChromeTest, InAStretchedWindowPixelsCountTheDevicePixelsUnderTheRul
         PointAtClient(301, 2);
         Ruler().FormMouseMove(false, 301, 2);
         EXPECT_EQ(Readout(), c.edge);
+        // The magnifier too is the 100 % window, which the compositor stretches.
+        HandleEvents();
+        ASSERT_TRUE(Magnifier().isVisible());
+        EXPECT_EQ(Magnifier().size(), QSize(206, 300));
         State().menuDesktopPixels->trigger();
         EXPECT_EQ(Readout(), "301 dp");
         ProgramFixture::TearDown();
