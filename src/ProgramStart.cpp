@@ -84,7 +84,7 @@ InstanceCommand RequestedCommand(int argc, char** argv) {
 }
 
 std::optional<int> HandOverToRunningRuler(ProgramInstance& instance, InstanceCommand command) {
-    switch (instance.HandOverOrListen(command)) {
+    switch (instance.HandOverOrClaim(command)) {
     case ProgramInstance::Outcome::HandedOver:
         return 0;
     case ProgramInstance::Outcome::NoAnswer:
@@ -93,14 +93,18 @@ std::optional<int> HandOverToRunningRuler(ProgramInstance& instance, InstanceCom
                    stderr);
         return 1;
     case ProgramInstance::Outcome::Alone:
-        std::fputs("tessery-ruler: no private folder for the socket that later starts would "
-                   "reach this ruler through; running without it\n",
-                   stderr);
-        return std::nullopt;
+        // Told when it would listen.
     case ProgramInstance::Outcome::First:
         break;
     }
     return std::nullopt;
+}
+
+void ListenForLaterStarts(ProgramInstance& instance) {
+    if (!instance.Listen())
+        std::fputs("tessery-ruler: no private folder for the socket that later starts would "
+                   "reach this ruler through; running without it\n",
+                   stderr);
 }
 
 bool DisplayReachable() {

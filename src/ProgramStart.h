@@ -18,8 +18,11 @@ InstanceCommand RequestedCommand(int argc, char** argv);
 
 // Hands `command` to the ruler already running for this user and display, if any: the exit
 // status then (this start goes without touching the settings), or nothing when this start is
-// the ruler that runs (and now listens for later ones).
+// the ruler that runs (later starts then wait until it listens).
 std::optional<int> HandOverToRunningRuler(ProgramInstance& instance, InstanceCommand command);
+
+// Answers later starts from now on, for the ruler that runs; one line on stderr when it cannot.
+void ListenForLaterStarts(ProgramInstance& instance);
 
 // Whether the X display the program would use can be reached. When not, one line on stderr says
 // so. Platforms other than X11 chosen through QT_QPA_PLATFORM, and a Wayland session without a

@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
                            [] { ScreenRuler->AnswerLaterStart(InstanceCommand::Measure); });
     else
         ScreenRuler->show();
+    // Later starts wait for this while the window is on its way.
+    QTimer::singleShot(0, &app, [&instance] { ListenForLaterStarts(instance); });
     const int result = app.exec();
     DestroyProgramWindows();
     return result;
