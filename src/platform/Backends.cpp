@@ -4,6 +4,7 @@
 #include "WindowPlacement.h"
 
 #include "DesktopPortal.h"
+#include "SwayIpc.h"
 #include "SwayPlacement.h"
 #include "WlrScreencopy.h"
 #include "X11Desktop.h"
@@ -18,30 +19,42 @@ bool WaylandSession() {
     return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+// sway sets its socket for the programs it runs, XWayland's among them.
+bool SwaySession() {
+    return !qEnvironmentVariableIsEmpty("SWAYSOCK");
+}
+
+std::unique_ptr<ScreenReader> ThroughScreenCopy() {
+    auto wlroots = WlrScreencopy::Connect();
+    // sway draws its pointer into its copies where it draws the pointer itself; only its IPC can
+    // move the pointer out of the way.
+    if (wlroots && SwaySession()) wlroots->LeavePointerOut(SwayIpc::SetPointer);
+    return wlroots;
+}
+
 } // namespace
 
 std::unique_ptr<ScreenReader> ChooseScreenReader() {
     const QByteArray forced = qgetenv("TESSERY_SCREEN_READER");
     if (forced == "x11") return std::make_unique<X11ScreenReader>();
     if (forced == "wlroots")
-        if (auto wlroots = WlrScreencopy::Connect()) return wlroots;
+        if (auto wlroots = ThroughScreenCopy()) return wlroots;
     if (forced == "portal") return std::make_unique<DesktopPortal>();
     if (!forced.isEmpty()) return std::make_unique<NullScreenReader>();
     // In an X11 session the X server sees the whole screen; through XWayland it sees only X
     // windows, and the compositor has to give the rest: through its own screen copy where it
     // offers one, through the desktop portal otherwise.
     if (!WaylandSession()) return std::make_unique<X11ScreenReader>();
-    if (auto wlroots = WlrScreencopy::Connect()) return wlroots;
+    if (auto wlroots = ThroughScreenCopy()) return wlroots;
     return std::make_unique<DesktopPortal>();
 }
 
 std::unique_ptr<WindowPlacement> ChooseWindowPlacement() {
     QByteArray kind = qgetenv("TESSERY_PLACEMENT");
     if (kind.isEmpty()) {
-        // sway sets its socket for the programs it runs, XWayland's among them.
-        kind = !qEnvironmentVariableIsEmpty("SWAYSOCK") ? "sway"
-               : X11Connection()                        ? "x11"
-                                                        : "plain";
+        kind = SwaySession()     ? "sway"
+               : X11Connection() ? "x11"
+                                 : "plain";
     }
     if (kind == "sway") return std::make_unique<SwayPlacement>();
     if (kind == "x11") return std::make_unique<X11Placement>(!WaylandSession());

@@ -16,6 +16,11 @@ void Canvas::Plot(int x, int y) {
 }
 
 void Canvas::LineTo(int x, int y) {
+    if (x == penPos_.X || y == penPos_.Y) {
+        StraightLine(x, y);
+        penPos_ = {x, y};
+        return;
+    }
     // Bresenham, leaving out the end point so that a line drawn twice with the not-XOR pen
     // restores every pixel, and joined lines do not draw their shared point twice.
     int x0 = penPos_.X, y0 = penPos_.Y;
@@ -35,6 +40,24 @@ void Canvas::LineTo(int x, int y) {
         }
     }
     penPos_ = {x, y};
+}
+
+// The same pixels as the walk above along one row or column (every tick of a scale is one),
+// written straight into the rows.
+void Canvas::StraightLine(int x, int y) {
+    const bool row = y == penPos_.Y;
+    const int from = row ? penPos_.X : penPos_.Y, to = row ? x : y;
+    // The pixels from `from` towards `to`, the end left out, in increasing order, then clipped.
+    int first = from < to ? from : to + 1, last = from < to ? to - 1 : from;
+    const int across = row ? y : x;
+    if (across < 0 || across >= (row ? image_->height() : image_->width())) return;
+    first = std::max(first, 0);
+    last = std::min(last, (row ? image_->width() : image_->height()) - 1);
+    if (first > last) return;
+    const qsizetype step = row ? 1 : image_->bytesPerLine() / qsizetype(sizeof(QRgb));
+    QRgb* pixel = row ? ScanLine(across) + first : ScanLine(first) + across;
+    for (int i = first; i <= last; ++i, pixel += step)
+        *pixel = penMode_ == PenMode::Copy ? penColour_ : ~(penColour_ ^ *pixel) | 0xFF000000u;
 }
 
 void Canvas::SetPixel(int x, int y, QRgb colour) {

@@ -56,6 +56,7 @@ public:
 
 private:
     void Plot(int x, int y);
+    void StraightLine(int x, int y);
 
     QImage* image_;
     QRgb penColour_ = 0xFF000000u;

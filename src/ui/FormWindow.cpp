@@ -160,13 +160,15 @@ void FormWindow::SetAlpha(int alpha) {
 
 void FormWindow::HideAtOnce() {
     // Fully transparent before the unmap, which the compositor reads in the same order: what it
-    // fades out is then already invisible. The window's own opacity is back for its next show.
+    // fades out is then already invisible. The window's own opacity comes back at its next show,
+    // not before: a compositor still fading the window out would take it up at once.
     setWindowOpacity(0.0);
     hide();
-    setWindowOpacity(alpha_ / 255.0);
 }
 
 void FormWindow::showEvent(QShowEvent* event) {
+    // Before the window is mapped again.
+    if (windowOpacity() != alpha_ / 255.0) setWindowOpacity(alpha_ / 255.0);
     QWidget::showEvent(event);
     if (!shadowRefused_ && !event->spontaneous()) {
         // Every window of the program stands beside pixels that the magnifier or a freeze reads.

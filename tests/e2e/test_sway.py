@@ -6,6 +6,7 @@ background and a bar along the top drawn by a Wayland client, and a fresh copy o
 
 import os
 import unittest
+from types import SimpleNamespace
 
 import harness
 from harness import (BACKGROUND, P2P_BUTTON, RED, TITLE, Program, not_xor, poll, start_session,
@@ -48,7 +49,7 @@ class SwayTest(unittest.TestCase):
     def seat_pointer(self):
         """A pointer in sway's own seat, for what only sway does (its interactive moves)."""
         pointer = VirtualPointer(os.path.join(self.sway.runtime, self.sway.wayland_display),
-                                 OUTPUT_W, OUTPUT_H)
+                                 *self.sway.size)
         self.addCleanup(pointer.close)
         return pointer
 
@@ -146,30 +147,38 @@ class ThroughXWayland(SwayTest):
         window, ruler = self.ruler()
         width, height = self.sway.size
         button = (ruler[0] + P2P_BUTTON[0], ruler[1] + P2P_BUTTON[1])
-        self.sway.move(*button)
+        # Clicked with sway's own pointer, which sway draws into its screen copies itself.
+        pointer = self.seat_pointer()
+        pointer.move_to(*button)
         before = self.sway.screenshot()
-        self.sway.press()
-        self.sway.release()
-        poll(lambda: self.program.ended() or self.sway.find_window(width, height),
-             "the overlay", details=self.program.details)
+        pointer.button(True)
+        pointer.button(False)
+        overlay = poll(lambda: self.program.ended() or self.sway.find_window(width, height),
+                       "the overlay", details=self.program.details)
         _, (mx, my, mw, mh) = self.magnifier()
 
         def inside(x, y, rect):
             return rect[0] <= x < rect[0] + rect[2] and rect[1] <= y < rect[1] + rect[3]
-        # The compositor draws its own pointer into its pictures: left out, wherever it stands.
-        pointer_box = (width // 2 - 32, height // 2 - 32, 64, 64)
-
+        # The pointer stood on the ruler's button: the picture shows what lies under both. It is
+        # read from the overlay's X window, as sway's own screenshots carry the live pointer.
         def frozen(image):
             bad = []
             for y in range(0, height, 2):
                 for x in range(0, width, 2):
-                    if inside(x, y, (mx, my, mw, mh)) or inside(x, y, pointer_box):
+                    if inside(x, y, (mx, my, mw, mh)):
                         continue
                     wanted = BACKGROUND if inside(x, y, ruler) else before(x, y)
                     if image(x, y) != wanted:
                         bad.append(f"({x},{y}) is {image(x, y)}, not {wanted}")
             return bad
-        self.wait_for_picture(frozen, "the frozen screen")
+        wait_for_picture(SimpleNamespace(screenshot=lambda: self.sway.picture(overlay)), frozen,
+                         "the frozen screen", self.program.details)
+        # And the pointer is back on the button, over the frozen picture.
+        pointer_box = (button[0], button[1], 12, 12)
+        live = self.sway.screenshot()
+        self.assertTrue(any(live(x, y) != BACKGROUND for y in range(button[1], button[1] + 12)
+                            for x in range(button[0], button[0] + 12)),
+                        f"no pointer in {pointer_box} after the freeze")
 
         self.sway.move(300, 500)
         self.sway.press()

@@ -19,8 +19,6 @@ constexpr int ScreenshotTimeoutMs = 60000;
 // a frame or two on a machine with a graphics card, and well within this time on a busy one
 // that draws in software; none in this time, and the screenshot is asked for instead.
 constexpr int FreshFrameMs = 1000;
-// How long the newest frame must stand, no newer one after it, before a freeze takes it.
-constexpr int QuietFrameMs = 150;
 // Screenshots taken for one freeze while the last still showed one of the program's windows.
 constexpr int ScreenshotTries = 4;
 
@@ -114,22 +112,14 @@ QImage DesktopPortal::FreshCastPicture(const QRect& area, QRgb background,
             cast_->Copy(r, image, {0, 0});
         });
     };
-    // The desktop may animate the windows away (GNOME fades and shrinks a closing window), so
-    // a frame is taken only once no newer one has followed it for a while.
-    bool framed = false;
+    // The first frame that no longer shows the windows where they stood; one drawn before they
+    // left may come first.
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) return {};
-        const int wait = framed ? std::min(QuietFrameMs, int(left.count())) : int(left.count());
-        if (cast_->WaitForFrames(area, after, wait)) {
-            // Frames are read only while waiting: the next one arrives after this moment.
-            after = Clock::now();
-            framed = true;
-            continue;
-        }
-        if (!framed) return {};
+        if (left.count() <= 0 || !cast_->WaitForFrames(area, after, int(left.count()))) return {};
+        // Frames are read only while waiting: the next one arrives after this moment.
+        after = Clock::now();
         if (std::none_of(leaving.begin(), leaving.end(), stillShown)) break;
-        framed = false; // still their picture: wait for the desktop's next one
     }
     QImage picture(area.size(), QImage::Format_RGB32);
     picture.fill(background);

@@ -11,4 +11,8 @@ namespace SwayIpc {
 // sent, as when the session is not sway's.
 bool PlaceWindow(unsigned long window, const QRect& bounds);
 
+// Puts the seat's pointer at `point` (layout coordinates) and waits, at most a fifth of a second,
+// until sway has done it; false when it could not be asked or did not answer.
+bool SetPointer(const QPoint& point);
+
 } // namespace SwayIpc

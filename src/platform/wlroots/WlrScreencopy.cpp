@@ -4,6 +4,8 @@
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 
+#include <QCursor>
+#include <QPainter>
 #include <QSocketNotifier>
 #include <QTransform>
 #include <cerrno>
@@ -20,6 +22,8 @@ namespace {
 constexpr int StreamIdleMs = 1000;
 // A freeze waits this long at most for the compositor's next frame.
 constexpr int CaptureTimeoutMs = 2000;
+// How far from its hot spot a pointer's picture reaches, in X pixels, with room for large themes.
+constexpr int PointerReach = 128;
 
 // A piece of shared memory that the compositor copies a frame into, made to an offer that
 // ShmOfferBytes accepted.
@@ -343,6 +347,10 @@ bool WlrScreencopy::WaitUntil(const std::function<bool()>& done, int timeoutMs) 
 
 bool WlrScreencopy::Refresh() {
     if (outputs_.empty()) return false;
+    return movePointer_ ? CaptureWithoutPointer() : CaptureAll();
+}
+
+bool WlrScreencopy::CaptureAll() {
     for (auto& output : outputs_) StartCapture(*output, false);
     const bool arrived = WaitUntil(
         [this] {
@@ -357,6 +365,47 @@ bool WlrScreencopy::Refresh() {
         output->snapshot.reset();
     }
     return ok;
+}
+
+// Two copies: one with the pointer in the first output's bottom-right corner, one with it in the
+// top-left corner. The first copy is kept, but for the block around the bottom-right corner,
+// which the second shows without the pointer. Then the pointer goes back where it was.
+bool WlrScreencopy::CaptureWithoutPointer() {
+    const QRect first = outputs_.front()->area;
+    if (first.width() <= 3 * PointerReach || first.height() <= 3 * PointerReach)
+        return CaptureAll();
+    const QPoint back = QCursor::pos();
+    const QPoint corner = first.bottomRight();
+    if (!movePointer_(corner)) return CaptureAll();
+    bool ok = CaptureAll();
+    std::vector<QImage> kept;
+    for (const auto& output : outputs_) kept.push_back(output->picture);
+    ok = ok && movePointer_(first.topLeft()) && CaptureAll();
+    movePointer_(back);
+    if (!ok) return false;
+
+    const QRect block(corner - QPoint(PointerReach, PointerReach),
+                      QSize(2 * PointerReach + 1, 2 * PointerReach + 1));
+    for (std::size_t i = 0; i < outputs_.size(); ++i) {
+        Output& output = *outputs_[i];
+        const QRect part = (block & output.area).translated(-output.area.topLeft());
+        QImage& picture = kept[i];
+        if (!part.isEmpty() && picture.size() == output.picture.size()) {
+            const QSize side = output.area.size(), pixels = picture.size();
+            const QPoint from(PicturePixel(part.left(), side.width(), pixels.width()),
+                              PicturePixel(part.top(), side.height(), pixels.height()));
+            const QPoint to(PicturePixel(part.right() + 1, side.width(), pixels.width()),
+                            PicturePixel(part.bottom() + 1, side.height(), pixels.height()));
+            const QRect pixelsOfPart(from, QSize(to.x() - from.x(), to.y() - from.y()));
+            QPainter painter(&picture);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(pixelsOfPart.topLeft(), output.picture, pixelsOfPart);
+        }
+        output.picture = picture;
+    }
+    pictures_.clear();
+    for (const auto& o : outputs_) pictures_.push_back({o->area, o->picture});
+    return true;
 }
 
 void WlrScreencopy::Copy(const QRect& area, QImage& target, const QPoint& at) {

@@ -31,6 +31,12 @@ public:
     // The outputs' places in X coordinates, as the compositor reports them.
     std::vector<QRect> OutputAreas() const;
 
+    // Where the compositor draws its pointer into the copies (sway does wherever it draws the
+    // pointer itself, not on a plane of its own), a freeze moves the pointer away with this
+    // (layout coordinates, true once done) and puts it back after.
+    using PointerMover = std::function<bool(const QPoint&)>;
+    void LeavePointerOut(PointerMover move) { movePointer_ = std::move(move); }
+
     struct Output;
     struct Capture;
 
@@ -43,6 +49,8 @@ private:
     bool DispatchEvents(int timeoutMs);
     bool WaitUntil(const std::function<bool()>& done, int timeoutMs);
     bool Streaming() const;
+    bool CaptureAll();
+    bool CaptureWithoutPointer();
 
     wl_display* display_ = nullptr;
     wl_registry* registry_ = nullptr;
@@ -55,6 +63,7 @@ private:
     std::unique_ptr<QSocketNotifier> notifier_;
     // When the magnifier last read: the stream runs while it reads.
     QElapsedTimer lastRead_;
+    PointerMover movePointer_;
 
     friend struct WlrListeners;
 };

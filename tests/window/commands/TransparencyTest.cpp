@@ -38,6 +38,21 @@ TEST_F(TransparencyTest, EachLevelSetsItsAlphaOnTheRulerOnly) {
     }
 }
 
+// A window leaving for a freeze stays fully transparent until it shows again: a compositor that
+// fades the unmapped window out would otherwise show it at its opacity, over what it left.
+TEST_F(TransparencyTest, AWindowHiddenForAFreezeStaysClearUntilItShowsAgain) {
+    Start();
+    TScreenRuler& ruler = Ruler();
+    ruler.show();
+    State().menuTransparencyLevels[2]->trigger();
+    ruler.HideAtOnce();
+    EXPECT_FALSE(ruler.isVisible());
+    EXPECT_DOUBLE_EQ(ruler.windowOpacity(), 0.0);
+    ruler.show();
+    EXPECT_DOUBLE_EQ(ruler.windowOpacity(), LevelAlpha[2] / 255.0);
+    EXPECT_EQ(ruler.Alpha(), LevelAlpha[2]);
+}
+
 TEST_F(TransparencyTest, ChoosingTheCheckedLevelAgainKeepsItAndAppliesItsAlphaAgain) {
     Start();
     TScreenRuler& ruler = Ruler();
