@@ -22,11 +22,17 @@ from harness import MAGNIFIER_SIZE, P2P_BUTTON, SCREEN_H, SCREEN_W, poll  # noqa
 MARGIN = 12
 
 
-def bounding(rects):
+# The ruler on a desktop scaled to 200 % (Xft.dpi 192), as on a 2560 x 1440 laptop screen.
+SCALED_SCREEN = (2560, 1440)
+SCALED_DESKTOP = harness.Desktop("openbox_2560x1440", ["openbox", "--sm-disable"],
+                                 screen=SCALED_SCREEN)
+
+
+def bounding(rects, screen=(SCREEN_W, SCREEN_H)):
     left = max(0, min(r.x for r in rects) - MARGIN)
     top = max(0, min(r.y for r in rects) - MARGIN)
-    right = min(SCREEN_W, max(r.x + r.w for r in rects) + MARGIN)
-    bottom = min(SCREEN_H, max(r.y + r.h for r in rects) + MARGIN)
+    right = min(screen[0], max(r.x + r.w for r in rects) + MARGIN)
+    bottom = min(screen[1], max(r.y + r.h for r in rects) + MARGIN)
     return left, top, right - left, bottom - top
 
 
@@ -61,6 +67,17 @@ class Shots:
             last[0] = data
             return stable
         poll(same, "the screen to settle", interval=0.2)
+
+    def scaled_ruler(self):
+        """The ruler at 200 %, reading its own length in desktop pixels."""
+        self.program.start()
+        self.ruler, _ = self.program.ruler()
+        poll(lambda: (lambda r: r and r.viewable)(self.ruler_rect()), "the ruler")
+        self.x.activate(self.ruler)
+        self.x.key("d")
+        self.x.move(SCALED_SCREEN[0] - 2, SCALED_SCREEN[1] - 2)
+        self.settle()
+        self.save("ruler-200.png", bounding([self.ruler_rect()], SCALED_SCREEN))
 
     def run(self):
         self.program.start()
@@ -147,6 +164,22 @@ class Shots:
         poll(lambda: self.x.find_window(SCREEN_W, SCREEN_H) is None, "the bench to go")
 
 
+def take(out, shots, **session_options):
+    """Runs `shots` (a Shots method) in a session of its own with a fresh program directory."""
+    workdir = tempfile.mkdtemp(prefix="tessery-shots-")
+    session = harness.XSession(workdir, **session_options)
+    try:
+        session.start()
+        # A desktop-like background, so the pictures show the ruler over something.
+        session.run("xsetroot", "-solid", "#3a6ea5")
+        directory = os.path.join(workdir, "program")
+        os.mkdir(directory)
+        shots(Shots(session, harness.Program(session, directory), out))
+    finally:
+        session.stop()
+        shutil.rmtree(workdir, ignore_errors=True)
+
+
 def main():
     program = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else
                               os.path.join(ROOT, "build", "tessery-ruler"))
@@ -154,18 +187,8 @@ def main():
                           os.path.join(ROOT, "help", "images"))
     os.makedirs(out, exist_ok=True)
     harness.PROGRAM = program
-    workdir = tempfile.mkdtemp(prefix="tessery-shots-")
-    session = harness.XSession(workdir)
-    try:
-        session.start()
-        # A desktop-like background, so the pictures show the ruler over something.
-        session.run("xsetroot", "-solid", "#3a6ea5")
-        directory = os.path.join(workdir, "program")
-        os.mkdir(directory)
-        Shots(session, harness.Program(session, directory), out).run()
-    finally:
-        session.stop()
-        shutil.rmtree(workdir, ignore_errors=True)
+    take(out, Shots.run)
+    take(out, Shots.scaled_ruler, xft_dpi=192, desktop=SCALED_DESKTOP)
 
 
 if __name__ == "__main__":

@@ -85,6 +85,25 @@ double MonitorScale(const DesktopScaleSources& sources, std::string_view name, s
     return ScaleOf(sources.gdkScale).value_or(1.0);
 }
 
+OutputPixels WaylandOutputPixels(int deviceWidth, int logicalWidth, int outputScale,
+                                 int xWidth) {
+    // Compositors round the logical size to whole pixels and fractional scales to 120ths.
+    const auto ratio = [](int numerator, int denominator) {
+        if (numerator <= 0 || denominator <= 0) return 1.0;
+        return SaneDesktopScale(std::nearbyint(120.0 * numerator / denominator) / 120);
+    };
+    OutputPixels pixels;
+    pixels.scale = deviceWidth > logicalWidth && logicalWidth > 0
+                       ? ratio(deviceWidth, logicalWidth)
+                       : SaneDesktopScale(outputScale);
+    pixels.devicePixelsPerPixel = ratio(deviceWidth, xWidth);
+    return pixels;
+}
+
+int PixelLabelStep(double countedPerWindowPixel) {
+    return countedPerWindowPixel > 1 ? 100 : 50;
+}
+
 int ScaledPixels(int pixels, double scale) {
     return RoundHalfEven(pixels * SaneDesktopScale(scale));
 }

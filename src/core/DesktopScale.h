@@ -44,6 +44,23 @@ struct DesktopScaleSources {
 // usable scale counts as not set.
 double MonitorScale(const DesktopScaleSources& sources, std::string_view name, std::size_t index);
 
+// How a Wayland session shows one output to X windows.
+struct OutputPixels {
+    double scale = 1;                // device pixels per desktop pixel
+    double devicePixelsPerPixel = 1; // device pixels per X pixel: the scale where the compositor
+                                     // stretches X windows, 1 where they get device pixels
+};
+// An output of `deviceWidth` pixels across (upright), laid out `logicalWidth` pixels across by
+// the compositor, announcing the whole-number `outputScale`, and `xWidth` pixels across to X.
+// The scale is device over logical width where the layout is smaller than the device (fractional
+// scales included), else the announced one (a compositor that lays outputs out in device pixels);
+// both ratios come in 120ths, as compositors round them. Widths that say nothing give 1.
+OutputPixels WaylandOutputPixels(int deviceWidth, int logicalWidth, int outputScale, int xWidth);
+
+// Counted pixels between labels of a pixel scale: 50, but 100 where a window pixel holds more
+// than one counted pixel (labels 50 apart would crowd).
+int PixelLabelStep(double countedPerWindowPixel);
+
 // A chrome measure given for 100 % in device pixels at `scale`, rounded to whole pixels. At
 // scale 1 it is the measure itself.
 int ScaledPixels(int pixels, double scale);

@@ -133,27 +133,33 @@ std::string_view IntegerText(char (&buffer)[16], std::int64_t value) {
     return {buffer, static_cast<std::size_t>(end - buffer)};
 }
 
-// Every other pixel, counted in pixels of `pixelsPerIndex` device pixels each: 1 for device
-// pixels, the desktop's scale for its own pixels. Positions are rounded to device pixels.
+// Every other pixel, counted in pixels of `pixelsPerIndex` window pixels each: 1 for device
+// pixels, the desktop's scale for its own pixels, less than 1 where the compositor stretches the
+// window (device pixels in a window of desktop pixels). Positions are rounded to window pixels.
+// Where a window pixel holds several counted pixels, a tick every other one would fill the
+// scale: there the ticks come every ten and the labels every hundred, each at its rounded place.
 void LayoutPixels(ScaleBuilder& scale, int length, double pixelsPerIndex) {
     const bool device = pixelsPerIndex == 1;
+    const bool crowded = pixelsPerIndex < 1;
+    const std::int64_t step = crowded ? 10 : 2;
+    const std::int64_t labelStep = PixelLabelStep(1 / pixelsPerIndex);
     const std::int64_t last = length < 0 ? -1
                               : device   ? length
                                          : static_cast<std::int64_t>(length / pixelsPerIndex);
-    scale.Reserve(last >= 0 ? last / 2 + 1 : 0);
+    scale.Reserve(last >= 0 ? last / step + 1 : 0);
     if (last < 0) return;
     scale.AddIndex(0, 16, {});
     char buffer[16];
     // 64-bit counter: a length near INT_MAX must not overflow the step.
-    for (std::int64_t i = 2; i <= last; i += 2) {
+    for (std::int64_t i = step; i <= last; i += step) {
         const int position =
             device ? static_cast<int>(i) : RoundHalfEven(static_cast<double>(i) * pixelsPerIndex);
         if (i % 100 == 0) {
             scale.AddIndex(position, 16, IntegerText(buffer, i));
         } else if (i % 50 == 0) {
-            scale.AddIndex(position, 12, IntegerText(buffer, i));
+            scale.AddIndex(position, 12, i % labelStep == 0 ? IntegerText(buffer, i) : "");
         } else {
-            scale.AddIndex(position, i % 10 == 0 ? 8 : 5, {});
+            scale.AddIndex(position, i % 10 == 0 && !crowded ? 8 : 5, {});
         }
     }
 }
@@ -227,7 +233,7 @@ void LayoutScale(Orientation orientation, MeasurementUnit unit, int clientWidth,
     ScaleBuilder scale(horizontal, depth, measure, items, chrome);
     switch (unit) {
     case MeasurementUnit::Pixels:
-        LayoutPixels(scale, length, 1);
+        LayoutPixels(scale, length, 1 / SaneDesktopScale(calibration.DevicePixelsPerPixel));
         break;
     case MeasurementUnit::DesktopPixels:
         LayoutPixels(scale, length, SaneDesktopScale(calibration.PixelsPerDesktopPixel));

@@ -43,7 +43,8 @@ using TextMeasure = std::function<TextExtent(std::string_view)>;
 // order: for each index ascending, first-edge tick, its label, second-edge tick, its label;
 // then the six grip lines. `items` is cleared first and reused, so a repaint allocates little.
 // Tick lengths, the labels' distance from the edge and the grips follow the chrome's scale; tick
-// positions are device pixels whatever the scale.
+// positions are window pixels, which are device pixels but in a window that the compositor
+// stretches (there each tick stands on the window pixel nearest to it).
 void LayoutScale(Orientation orientation, MeasurementUnit unit, int clientWidth, int clientHeight,
                  const ScreenCalibration& calibration, const TextMeasure& measure,
                  std::vector<ScaleItem>& items, std::string_view decimalSeparator = ".",

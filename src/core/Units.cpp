@@ -62,7 +62,11 @@ bool AppendReadoutNumber(std::string& out, std::int32_t pixels, MeasurementUnit 
     switch (unit) {
     case MeasurementUnit::Pixels: {
         char buffer[16];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, pixels).ptr;
+        const std::int32_t device =
+            calibration.DevicePixelsPerPixel == 1
+                ? pixels
+                : RoundHalfEven(pixels * SaneDesktopScale(calibration.DevicePixelsPerPixel));
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, device).ptr;
         out.append(buffer, end);
         return true;
     }
@@ -106,7 +110,9 @@ ScreenCalibration CalibrateScreen(const DisplayMetrics& metrics) {
     c.PixelsPerInchY = dpiY;
     c.PixelsPerPicaX = dpiX / 6;
     c.PixelsPerPicaY = dpiY / 6;
-    c.PixelsPerDesktopPixel = SaneDesktopScale(metrics.scale);
+    c.DevicePixelsPerPixel = SaneDesktopScale(metrics.devicePixelsPerPixel);
+    c.PixelsPerDesktopPixel =
+        SaneDesktopScale(SaneDesktopScale(metrics.scale) / c.DevicePixelsPerPixel);
     return c;
 }
 
@@ -160,7 +166,8 @@ void UpdateReadoutTemplates(const ReadoutState& state, const ScreenCalibration& 
     if (state.orientation != Orientation::Vertical) return;
     switch (state.unit) {
     case MeasurementUnit::Pixels:
-        labelStep = 50;
+        labelStep = RoundHalfEven(PixelLabelStep(calibration.DevicePixelsPerPixel) /
+                                  SaneDesktopScale(calibration.DevicePixelsPerPixel));
         break;
     case MeasurementUnit::Centimeters:
         labelStep = RoundHalfEven(calibration.PixelsPerCMY);

@@ -28,6 +28,9 @@ struct DisplayMetrics {
     double logicalDpiX = 0; // 0 is taken as 96
     double logicalDpiY = 0;
     double scale = 1; // device pixels per desktop pixel; an unusable value is taken as 1
+    // Device pixels per window pixel: 1, but the output's scale where a Wayland compositor draws
+    // X windows in desktop pixels and stretches them. Pixel counts are then multiplied by it.
+    double devicePixelsPerPixel = 1;
 };
 
 // Pixels per unit on each axis, computed once at start-up.
@@ -40,7 +43,11 @@ struct ScreenCalibration {
     double PixelsPerInchY = 0;
     double PixelsPerPicaX = 0;
     double PixelsPerPicaY = 0;
-    double PixelsPerDesktopPixel = 1; // the monitor's desktop scale, on both axes
+    // Window pixels per desktop pixel on both axes: the monitor's scale, over the device pixels
+    // per window pixel. The chrome is drawn at this scale.
+    double PixelsPerDesktopPixel = 1;
+    // Device pixels per window pixel: what the pixel readings count.
+    double DevicePixelsPerPixel = 1;
 
     bool operator==(const ScreenCalibration&) const = default;
 };
@@ -72,7 +79,8 @@ void UpdateReadoutTemplates(const ReadoutState& state, const ScreenCalibration& 
                             ReadoutTemplates& templates, std::string& readoutTemplate,
                             std::int32_t& labelStep);
 
-// Formats a pixel count in the unit through the template. Centimetres divide by PixelsPerMMX,
+// Formats a window-pixel count in the unit through the template: pixels are device pixels (the
+// count times DevicePixelsPerPixel, rounded). Centimetres divide by PixelsPerMMX,
 // inches by PixelsPerInchY, picas by PixelsPerPicaX and desktop pixels by PixelsPerDesktopPixel
 // whatever the orientation. A unit outside 0..4 gives an empty text.
 std::string FormatReadout(std::string_view readoutTemplate, std::int32_t pixels,

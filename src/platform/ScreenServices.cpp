@@ -128,13 +128,23 @@ std::vector<MonitorInfo> DesktopScreen::Monitors() const {
         // 0 mm or a size guessed at 96 dpi. On a desktop of one monitor the X server's own
         // screen size is that monitor's, and better than any guess.
         if (screens.size() == 1) mm = LoneMonitorMillimetres(screen->geometry(), mm);
-        const double scale =
-            MonitorScale(scaleSources_, screen->name().toStdString(), std::size_t(index));
-        monitors.push_back({OutputNameFor(screen->name(), screen->geometry(), waylandOutputs_),
+        // In a Wayland session the compositor's own output says its scale and whether X
+        // windows get device pixels; where it says 100 %, what the desktop publishes for X
+        // applies as on X11.
+        const WaylandOutput* output = OutputAt(screen->geometry(), waylandOutputs_);
+        OutputPixels pixels;
+        if (output)
+            pixels = WaylandOutputPixels(output->devicePixels.width(),
+                                         output->logicalArea.width(), output->scale, size.width());
+        if (pixels.scale == 1)
+            pixels.scale =
+                MonitorScale(scaleSources_, screen->name().toStdString(), std::size_t(index));
+        monitors.push_back({output ? output->name : screen->name(),
                             screen->geometry(),
                             screen->availableGeometry(),
                             {size.width(), size.height(), mm.width(), mm.height(),
-                             screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY(), scale},
+                             screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY(),
+                             pixels.scale, pixels.devicePixelsPerPixel},
                             screen == primary});
     }
     return monitors;

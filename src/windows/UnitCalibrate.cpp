@@ -1,6 +1,7 @@
 #include "UnitCalibrate.h"
 
 #include "MonitorCalibration.h"
+#include "ScaledWidgets.h"
 #include "UnitCommon.h"
 
 #include <QDialogButtonBox>
@@ -120,6 +121,9 @@ TCalibrationAnswer TfrmCalibrate::Answer() const {
 
 TCalibrationAnswer RunCalibrateDialog(const TCalibrationRequest& request, QPoint centre) {
     TfrmCalibrate dialog(request, centre);
+    ScaleWidgetTree(&dialog, request.scale);
+    dialog.adjustSize();
+    CentreOn(&dialog, centre);
     // Above an always-on-top ruler too, which it is centred on.
     KeepAboveOwner(&dialog, request.owner);
     dialog.exec();

@@ -17,6 +17,7 @@ struct TCalibrationRequest {
     double pixelsPerMM = 0;  // the monitor's calibration in force: it sets the bar's length
     bool calibrated = false; // whether the monitor has a calibration of its own
     QWidget* owner = nullptr; // the window the dialog stands above while it is open
+    double scale = 1;         // the desktop's scale there, for the dialog's text
 };
 struct TCalibrationAnswer {
     enum Kind { Cancel, Accept, Reset } kind = Cancel;

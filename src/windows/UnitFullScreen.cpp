@@ -1,6 +1,7 @@
 #include "UnitFullScreen.h"
 
 #include "Colors.h"
+#include "DesktopScale.h"
 #include "UnitCommon.h"
 #include "UnitMagnifier.h"
 #include "UnitMain.h"
@@ -124,16 +125,18 @@ void TfrmFullScreen::MeasuringMove(bool ctrl, bool shift, int x, int y) {
 
 void TfrmFullScreen::CrosshairMove(int x, int y) {
     if (!frmMagnifier) return;
-    const int half = TfrmMagnifier::PictureSize / 2;
+    const int half = frmMagnifier->PictureSide() / 2;
     frmMagnifier->ClearPicture();
     frmMagnifier->CopyPictureAround(BackBuffer(), x, y, TfrmMagnifier::Source::FrozenScreen);
     Canvas& picture = frmMagnifier->MagnifierCanvas;
-    // Both strokes cross the centre pixel, so with the not-XOR pen it keeps its colour.
+    // Both strokes cross the centre pixel, so with the not-XOR pen it keeps its colour. The arms
+    // keep their share of the larger square that a scaled magnifier shows.
+    const int arm = ScaledPixels(3, frmMagnifier->Layout().scale);
     picture.SetPen(ToQRgb(clRed), PenMode::NotXor);
-    picture.MoveTo(half - 3, half);
-    picture.LineTo(half + 4, half);
-    picture.MoveTo(half, half - 3);
-    picture.LineTo(half, half + 4);
+    picture.MoveTo(half - arm, half);
+    picture.LineTo(half + arm + 1, half);
+    picture.MoveTo(half, half - arm);
+    picture.LineTo(half, half + arm + 1);
 }
 
 void TfrmFullScreen::FormMouseUp(int x, int y, bool shift) {

@@ -1,8 +1,11 @@
 #include "UnitMagnifier.h"
 
 #include "Colors.h"
+#include "DesktopScale.h"
 #include "Fonts.h"
 #include "Readings.h"
+#include "RulerChrome.h"
+#include "ScaledWidgets.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -28,7 +31,36 @@ QLabel* MakeLabel(QWidget* parent, const TRect& place, const QFont& font, Qt::Al
     return label;
 }
 
+TRect ScaledRect(const TRect& r, double scale) {
+    return {ScaledPixels(r.Left, scale), ScaledPixels(r.Top, scale), ScaledPixels(r.Right, scale),
+            ScaledPixels(r.Bottom, scale)};
+}
+
 } // namespace
+
+MagnifierLayout MagnifierLayoutAt(double scale) {
+    const MagnifierLayout base;
+    const double s = SaneDesktopScale(scale);
+    if (s == 1) return base;
+    const auto at = [s](int pixels) { return ScaledPixels(pixels, s); };
+    const auto place = [s](const TRect& r) { return ScaledRect(r, s); };
+    // The window's size and the square it shows are the ruler's chrome at that scale.
+    const RulerChrome chrome = ChromeAt(s);
+    MagnifierLayout layout{s, chrome.magnifierWidth, chrome.magnifierHeight, chrome.magnifierArea};
+    const int edge = at(base.pictureArea.Left);
+    const int side = layout.pictureSide * TfrmMagnifier::Zoom;
+    layout.pictureArea = {edge, edge, edge + side, edge + side};
+    const int frame = at(base.frame.Left);
+    layout.frame = {frame, frame, layout.width - frame, layout.height - frame};
+    for (TRect MagnifierLayout::*part :
+         {&MagnifierLayout::infoBox, &MagnifierLayout::distance, &MagnifierLayout::tip1,
+          &MagnifierLayout::tip2, &MagnifierLayout::colourArea, &MagnifierLayout::colourSwatch})
+        layout.*part = place(base.*part);
+    for (int MagnifierLayout::*measure :
+         {&MagnifierLayout::noticeHeight, &MagnifierLayout::lineWidth})
+        layout.*measure = at(base.*measure);
+    return layout;
+}
 
 TfrmMagnifier::TfrmMagnifier(ScreenServices& screen)
     // Its place is always set by the program; the window manager has nothing to do for it.
@@ -53,9 +85,30 @@ TfrmMagnifier::~TfrmMagnifier() = default;
 
 void TfrmMagnifier::FormCreate() {
     SetColor(clBtnHighlight);
-    setGeometry(0, 0, 206, 300);
+    setGeometry(0, 0, layout_.width, layout_.height);
     MagnifierCanvas.SetPen(ToQRgb(clRed), PenMode::NotXor);
     ClearPicture();
+}
+
+void TfrmMagnifier::TakeScaleOf(const QRect& monitor) {
+    ApplyLayout(MagnifierLayoutAt(Screen().MonitorOf(monitor).metrics.scale));
+}
+
+void TfrmMagnifier::ApplyLayout(const MagnifierLayout& layout) {
+    if (layout == layout_) return;
+    layout_ = layout;
+    const double s = layout.scale;
+    setFont(ScaledFont(FindFont(QStringLiteral("MS Sans Serif"), 11), s));
+    lblDistance->setFont(ScaledFont(FindFont(QStringLiteral("MS Sans Serif"), 13, true), s));
+    lblTip1->setFont(font());
+    lblTip2->setFont(font());
+    lblDistance->setGeometry(ToQRect(layout.distance));
+    lblTip1->setGeometry(ToQRect(layout.tip1));
+    lblTip2->setGeometry(ToQRect(layout.tip2));
+    MagnifierBitmap = QImage(layout.pictureSide, layout.pictureSide, QImage::Format_RGB32);
+    ClearPicture();
+    resize(layout.width, layout.height);
+    Repaint();
 }
 
 void TfrmMagnifier::ClearPicture() {
@@ -65,9 +118,10 @@ void TfrmMagnifier::ClearPicture() {
 }
 
 void TfrmMagnifier::CopyPictureAround(const QImage& surface, int x, int y, Source source) {
-    constexpr int half = PictureSize / 2;
-    MagnifierCanvas.CopyRect({0, 0, PictureSize, PictureSize}, surface,
-                             {x - half, y - half, x + half, y + half});
+    const int side = PictureSide();
+    const int half = side / 2;
+    MagnifierCanvas.CopyRect({0, 0, side, side}, surface,
+                             {x - half, y - half, x - half + side, y - half + side});
     // Taken before the suppliers draw their marks, which may cross the centre.
     centreColour_ = MagnifierBitmap.pixel(half, half) & 0xFFFFFFu;
     const ScreenReader& reader = Screen().Reader();
@@ -82,15 +136,18 @@ QString TfrmMagnifier::CentreColourText() const {
 
 void TfrmMagnifier::DrawCentreColour() {
     Canvas& canvas = WindowCanvas();
-    canvas.FillRect(ColourArea, ToQRgb(clSilver));
+    const TRect& area = layout_.colourArea;
+    const TRect& swatch = layout_.colourSwatch;
+    canvas.FillRect(area, ToQRgb(clSilver));
     // No swatch for a colour that is not known: grey would pass for one.
     if (centreKnown_) {
-        canvas.FillRect(ColourSwatch, centreColour_);
-        canvas.FrameRect(ColourSwatch, ToQRgb(clBlack));
+        canvas.FillRect(swatch, centreColour_);
+        canvas.FrameRect(swatch, ToQRgb(clBlack));
     }
     QPainter painter(&BackBuffer());
-    const QRect text(ColourSwatch.Right + 4, ColourArea.Top,
-                     ColourArea.Right - ColourSwatch.Right - 4, ColourArea.Height());
+    const int gap = ScaledPixels(4, layout_.scale);
+    const QRect text(swatch.Right + gap, area.Top, area.Right - swatch.Right - gap,
+                     area.Height());
     painter.setClipRect(text);
     painter.setFont(font());
     painter.setPen(QColor::fromRgb(ToQRgb(ColorToRGB(clWindowText))));
@@ -103,15 +160,15 @@ void TfrmMagnifier::PresentPicture() {
     // The desktop may refuse the screen while the magnifier is up.
     ReadScreenNotice();
     DrawPicture();
-    UpdateArea(PictureArea);
+    UpdateArea(layout_.pictureArea);
     DrawCentreColour();
-    UpdateArea(ColourArea);
+    UpdateArea(layout_.colourArea);
 }
 
 void TfrmMagnifier::ShowZoomed(const QImage& surface, const QImage& frozen, int x, int y,
                               int zoom, bool grid) {
     zoom = std::max(zoom, 1);
-    const QRect area = ToQRect(PictureArea);
+    const QRect area = ToQRect(layout_.pictureArea);
     // Enough pixels to cover the area with the pointer's pixel in its middle.
     const int count = area.width() / zoom + 3;
     const int half = count / 2;
@@ -125,29 +182,34 @@ void TfrmMagnifier::ShowZoomed(const QImage& surface, const QImage& frozen, int 
     painter.setClipRect(area);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(QRect(origin, QSize(count * zoom, count * zoom)), part);
+    // The borders and the centre's outline are chrome: as wide as a line of the desktop, on
+    // whole device pixels beside the enlarged pixels, which keep their `zoom` pixels.
+    const int line = layout_.lineWidth;
     if (grid) {
-        painter.setPen(QColor(0, 0, 0, 60));
+        const QColor border(0, 0, 0, 60);
         for (int i = 0; i <= count; ++i) {
-            painter.drawLine(origin.x() + i * zoom, area.top(), origin.x() + i * zoom, area.bottom());
-            painter.drawLine(area.left(), origin.y() + i * zoom, area.right(), origin.y() + i * zoom);
+            const int x = origin.x() + i * zoom - line / 2, y = origin.y() + i * zoom - line / 2;
+            painter.fillRect(QRect(x, area.top(), line, area.height()), border);
+            painter.fillRect(QRect(area.left(), y, area.width(), line), border);
         }
     }
     painter.setPen(QColor::fromRgb(ToQRgb(clRed)));
-    painter.drawRect(QRect(centre, QSize(zoom, zoom)).adjusted(-1, -1, 0, 0));
+    for (int k = 1; k <= line; ++k)
+        painter.drawRect(QRect(centre, QSize(zoom, zoom)).adjusted(-k, -k, k - 1, k - 1));
     painter.end();
     centreKnown_ = frozen.rect().contains(x, y) && Screen().Reader().Problem().isEmpty();
     centreColour_ = centreKnown_ ? frozen.pixel(x, y) & 0xFFFFFFu : ToQRgb(clGray) & 0xFFFFFFu;
-    UpdateArea(PictureArea);
+    UpdateArea(layout_.pictureArea);
     DrawCentreColour();
-    UpdateArea(ColourArea);
+    UpdateArea(layout_.colourArea);
 }
 
 void TfrmMagnifier::DrawPicture() {
-    WindowCanvas().CopyRect(PictureArea, MagnifierBitmap, {0, 0, PictureSize, PictureSize});
+    const TRect& area = layout_.pictureArea;
+    WindowCanvas().CopyRect(area, MagnifierBitmap, {0, 0, PictureSide(), PictureSide()});
     if (ScreenNotice.isEmpty()) return;
     // One line across the foot of the picture, where the ruler's side of it is.
-    const TRect line{PictureArea.Left, PictureArea.Bottom - 16, PictureArea.Right,
-                     PictureArea.Bottom};
+    const TRect line{area.Left, area.Bottom - layout_.noticeHeight, area.Right, area.Bottom};
     WindowCanvas().FillRect(line, ToQRgb(clSilver));
     QPainter painter(&BackBuffer());
     painter.setFont(font());
@@ -156,6 +218,7 @@ void TfrmMagnifier::DrawPicture() {
 }
 
 void TfrmMagnifier::KeepAwayFrom(const QPoint& pointer, const QRect& monitor) {
+    TakeScaleOf(monitor);
     // Coming from another monitor it starts at this one's left edge.
     int left = monitor.contains(pos()) ? x() - monitor.x() : 0;
     left = MagnifierLeft(pointer.x() - monitor.x(), pointer.y() - monitor.y(), monitor.width(),
@@ -166,10 +229,9 @@ void TfrmMagnifier::KeepAwayFrom(const QPoint& pointer, const QRect& monitor) {
 
 void TfrmMagnifier::FormPaint() {
     Canvas& canvas = WindowCanvas();
-    canvas.FrameRect({2, 2, ClientWidth() - 2, ClientHeight() - 2}, ToQRgb(clBlack));
-    const TRect infoBox{2, 204, 204, 298};
-    canvas.FillRect(infoBox, ToQRgb(clSilver));
-    canvas.FrameRect(infoBox, ToQRgb(clBlack));
+    canvas.FrameRect(layout_.frame, ToQRgb(clBlack));
+    canvas.FillRect(layout_.infoBox, ToQRgb(clSilver));
+    canvas.FrameRect(layout_.infoBox, ToQRgb(clBlack));
     DrawPicture();
     DrawCentreColour();
 }

@@ -1,10 +1,36 @@
 // The magnifier: a small borderless window with a five-fold picture of 40 x 40 pixels, the
-// current readout and two usage tips.
+// current readout and two usage tips; on a scaled desktop all of it at its monitor's scale.
 #pragma once
 
 #include "FormWindow.h"
 
 class QLabel;
+
+// The magnifier's parts at a desktop scale, in whole device pixels; at scale 1 the 100 % window
+// (206 x 300). Only the chrome scales: each enlarged pixel stays Zoom device pixels, so a larger
+// window shows more of the screen, never a resampled picture.
+struct MagnifierLayout {
+    double scale = 1;
+    int width = 206;
+    int height = 300;
+    // The side of the square of screen shown, in screen pixels.
+    int pictureSide = 40;
+    TRect pictureArea{3, 3, 203, 203};
+    TRect frame{2, 2, 204, 298};
+    TRect infoBox{2, 204, 204, 298};
+    TRect distance{1, 208, 205, 228};
+    TRect tip1{10, 227, 195, 253};
+    TRect tip2{10, 257, 195, 283};
+    TRect colourArea{3, 284, 203, 297};
+    TRect colourSwatch{10, 285, 21, 296};
+    // The line across the picture while the screen cannot be read.
+    int noticeHeight = 16;
+    // The zoomed view's pixel borders and the outline of its centre pixel.
+    int lineWidth = 1;
+
+    bool operator==(const MagnifierLayout&) const = default;
+};
+MagnifierLayout MagnifierLayoutAt(double scale);
 
 class TfrmMagnifier : public FormWindow {
     Q_OBJECT
@@ -13,10 +39,18 @@ public:
     explicit TfrmMagnifier(ScreenServices& screen);
     ~TfrmMagnifier() override;
 
+    // The measures at 100 %; Layout() gives those in force.
     static constexpr int PictureSize = 40;
     static constexpr int Zoom = 5;
     // The picture area, (3, 3) to (203, 203).
     static constexpr TRect PictureArea{3, 3, 3 + PictureSize* Zoom, 3 + PictureSize* Zoom};
+
+    const MagnifierLayout& Layout() const { return layout_; }
+    // The side of the square of screen that the picture store holds (PictureSize at 100 %).
+    int PictureSide() const { return layout_.pictureSide; }
+    // Takes the scale of the monitor that `monitor` (screen coordinates) lies on: the window's
+    // size, texts and picture store follow it. A new store starts grey.
+    void TakeScaleOf(const QRect& monitor);
 
     // The picture store that the ruler and the overlay compose into; its canvas keeps the
     // not-XOR red pen for the marks.
@@ -50,8 +84,9 @@ public:
     // leaves the store's grey there, which is no colour of the screen).
     QString CentreColourText() const;
 
-    // Keeps the window out of the pointer's way on the pointer's monitor: at that monitor's top,
-    // at its left or right edge, changing sides when the pointer comes near (screen coordinates).
+    // Keeps the window out of the pointer's way on the pointer's monitor, at that monitor's scale:
+    // at its top, at its left or right edge, changing sides when the pointer comes near (screen
+    // coordinates).
     void KeepAwayFrom(const QPoint& pointer, const QRect& monitor);
 
     QLabel* lblDistance;
@@ -76,7 +111,9 @@ private:
     // The line across the picture while the screen's pixels cannot be read.
     void ReadScreenNotice();
     void DrawCentreColour();
+    void ApplyLayout(const MagnifierLayout& layout);
 
+    MagnifierLayout layout_;
     QRgb centreColour_ = 0;
     bool centreKnown_ = false;
 };

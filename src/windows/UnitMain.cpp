@@ -3,6 +3,7 @@
 
 #include "Cursors.h"
 #include "Pictures.h"
+#include "ScaledWidgets.h"
 #include "UnitCommon.h"
 #include "UnitFullScreen.h"
 #include "UnitMagnifier.h"
@@ -47,6 +48,7 @@ TScreenRuler::TScreenRuler(ScreenServices& screen, const QString& programPath, b
     labelMeasure_ = [this](std::string_view text) { return MeasureLabel(text); };
     ReportError = [this](const QString& message) {
         QMessageBox box(QMessageBox::Critical, windowTitle(), message, QMessageBox::Ok);
+        ScaleWidgetTree(&box, Chrome.scale);
         KeepAboveOwner(&box, this);
         box.exec();
     };
@@ -225,6 +227,7 @@ void TScreenRuler::ApplyChrome() {
     Chrome = chrome;
     RulerFont = FoundFont(QStringLiteral("Tahoma"), Chrome.fontPixels);
     ReadoutFont = FoundFont(QStringLiteral("Tahoma"), Chrome.fontPixels, true);
+    ScaleToolTips(Chrome.scale);
     for (QToolButton* button :
          {btnVertical, btnHorizontal, btnP2P, btnOptions, btnMini, btnClose}) {
         button->resize(Chrome.buttonSize, Chrome.buttonSize);

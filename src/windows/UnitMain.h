@@ -45,6 +45,8 @@ QString DirectoryOf(const QString& programPath);
 struct TColorDialog {
     // The window the dialog stands above while it is open.
     QWidget* Owner = nullptr;
+    // The desktop's scale at the owner, for the dialog's text.
+    double Scale = 1;
     QColor Color = Qt::black;
     std::vector<QColor> CustomColors;
     // Shows the dialog on Color; on accept stores the choice and returns true. Tests replace it.
@@ -234,6 +236,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Opens the popup menu at a screen point, its text at the ruler's scale.
+    void PopupMenuAt(const QPoint& at);
     // Passes pointer moves over the tool buttons to the ruler.
     class ButtonMoveFilter;
 

@@ -4,6 +4,7 @@
 #include "Colors.h"
 #include "Pictures.h"
 #include "Readings.h"
+#include "ScaledWidgets.h"
 #include "UnitAbout.h"
 #include "UnitCommon.h"
 #include "UnitFullScreen.h"
@@ -67,6 +68,7 @@ bool RunColorDialog(TColorDialog& dialog) {
     QColorDialog box(dialog.Color);
     box.setOption(QColorDialog::DontUseNativeDialog);
     box.setWindowTitle(QStringLiteral("Color"));
+    ScaleWidgetTree(&box, dialog.Scale);
     KeepAboveOwner(&box, dialog.Owner);
     if (dialog.Owner) {
         // Over the ruler's middle, as every dialog of the ruler; window managers that place new
@@ -128,7 +130,7 @@ void TScreenRuler::CreateButtons() {
     }
     btnOptions->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(btnOptions, &QToolButton::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(btnOptions->mapToGlobal(at)); });
+            [this](const QPoint& at) { PopupMenuAt(btnOptions->mapToGlobal(at)); });
 }
 
 namespace {
@@ -277,12 +279,18 @@ void TScreenRuler::contextMenuEvent(QContextMenuEvent* event) {
     // handles that release here; otherwise a press in the body would leave the closed hand set
     // and turn the next drag along an edge into a move of the ruler.
     if (event->reason() == QContextMenuEvent::Mouse) FormMouseUp();
-    PopupMenu1->popup(event->globalPos());
+    PopupMenuAt(event->globalPos());
 }
 
 void TScreenRuler::btnOptionsClick() {
-    PopupMenu1->popup(QPoint(Left() + btnOptions->x() + btnOptions->width() / 2,
-                             Top() + btnOptions->y() + btnOptions->height() / 2));
+    PopupMenuAt(QPoint(Left() + btnOptions->x() + btnOptions->width() / 2,
+                       Top() + btnOptions->y() + btnOptions->height() / 2));
+}
+
+void TScreenRuler::PopupMenuAt(const QPoint& at) {
+    // Its text at the scale of the ruler's monitor.
+    ScaleWidgetTree(PopupMenu1, Chrome.scale);
+    PopupMenu1->popup(at);
 }
 
 void TScreenRuler::btnMiniClick() {
@@ -310,6 +318,7 @@ void TScreenRuler::menuShowMagnifierClick() {
 }
 
 void TScreenRuler::menuCustomiseColorClick() {
+    ColorDialog1.Scale = Chrome.scale;
     if (ColorDialog1.Execute && ColorDialog1.Execute(ColorDialog1))
         SetColor(FromQRgb(ColorDialog1.Color.rgb()));
 }
@@ -333,7 +342,10 @@ void TScreenRuler::TransparentByKeyboard(QAction* sender) {
 
 void TScreenRuler::menuAboutClick() {
     // QRect::center() lands one pixel up and left of the middle of an even-sized ruler.
-    TFrmAbout about(ProgramPath, QPoint(Left() + ClientWidth() / 2, Top() + ClientHeight() / 2));
+    const QPoint centre(Left() + ClientWidth() / 2, Top() + ClientHeight() / 2);
+    TFrmAbout about(ProgramPath, centre);
+    ScaleWidgetTree(&about, Chrome.scale);
+    CentreOn(&about, centre);
     FrmAbout = &about;
     KeepAboveOwner(&about, this);
     about.exec();
@@ -387,6 +399,7 @@ void TScreenRuler::menuCalibrateClick() {
     request.maximumBar = std::max(monitor.geometry.width() - 80, 100);
     request.pixelsPerMM = CalibrateMonitor(WithCalibratedSize(monitor)).PixelsPerMMX;
     request.calibrated = stored != FMonitorSizes.end() && stored->second;
+    request.scale = Chrome.scale;
     const TCalibrationAnswer answer =
         ExecuteCalibrate(request, QPoint(Left() + ClientWidth() / 2, Top() + ClientHeight() / 2));
     switch (answer.kind) {
@@ -456,6 +469,7 @@ void TScreenRuler::FreezeMonitorUnderPointer(TFrozenScreen& frozen) {
     frozen.Freeze(monitor.geometry);
     frozen.Start();
     frmMagnifier->move(monitor.geometry.topLeft());
+    frmMagnifier->TakeScaleOf(monitor.geometry);
     QCoreApplication::processEvents();
     frmMagnifier->show();
 }

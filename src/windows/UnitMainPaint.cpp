@@ -160,9 +160,10 @@ void TScreenRuler::RecolourBand() {
 void TScreenRuler::FeedMagnifier(int x, int y) {
     if (!frmMagnifier) return;
     const int screenX = Left() + x, screenY = Top() + y;
-    const int half = TfrmMagnifier::PictureSize / 2;
+    const int side = frmMagnifier->PictureSide();
+    const int half = side / 2;
     frmMagnifier->ClearPicture();
-    Screen().Reader().Copy(QRect(screenX - half, screenY - half, 2 * half, 2 * half),
+    Screen().Reader().Copy(QRect(screenX - half, screenY - half, side, side),
                            frmMagnifier->MagnifierBitmap, {0, 0});
     // The ruler's own pixels win inside it: the picture shows the ruler as it draws itself.
     frmMagnifier->CopyPictureAround(BackBuffer(), x, y, TfrmMagnifier::Source::OwnDrawing);
@@ -171,11 +172,11 @@ void TScreenRuler::FeedMagnifier(int x, int y) {
     switch (FOrientation) {
     case Orientation::Horizontal:
         picture.MoveTo(half, 0);
-        picture.LineTo(half, 2 * half);
+        picture.LineTo(half, side);
         break;
     case Orientation::Vertical:
         picture.MoveTo(0, half);
-        picture.LineTo(2 * half, half);
+        picture.LineTo(side, half);
         break;
     }
     frmMagnifier->PresentPicture();

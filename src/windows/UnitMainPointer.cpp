@@ -102,22 +102,25 @@ void TScreenRuler::FormMouseMove(bool leftHeld, int x, int y) {
     const bool vertical = FOrientation == Orientation::Vertical;
     if (IsEdgeCursor(zone)) {
         if (FShowMagnifier && frmMagnifier) {
-            switch (zone) {
-            case crLeftStick:
-                FeedMagnifier(-10, y);
-                break;
-            case crRightStick:
-                FeedMagnifier(ClientWidth() + 10, y);
-                break;
-            case crTopStick:
-                FeedMagnifier(x, -10);
-                break;
-            case crBottomStick:
-                FeedMagnifier(x, ClientHeight() + 10);
-                break;
-            }
+            // Placed first: on a monitor of another scale it shows a larger or smaller square.
             const QPoint pointer(Left() + x, Top() + y);
             frmMagnifier->KeepAwayFrom(pointer, Screen().MonitorUnder(pointer).geometry);
+            // A quarter of the square beyond the edge (10 pixels at 100 %).
+            const int beyond = frmMagnifier->PictureSide() / 4;
+            switch (zone) {
+            case crLeftStick:
+                FeedMagnifier(-beyond, y);
+                break;
+            case crRightStick:
+                FeedMagnifier(ClientWidth() + beyond, y);
+                break;
+            case crTopStick:
+                FeedMagnifier(x, -beyond);
+                break;
+            case crBottomStick:
+                FeedMagnifier(x, ClientHeight() + beyond);
+                break;
+            }
             if (frmMagnifier->isVisible()) {
                 if (!isActiveWindow()) activateWindow();
                 setFocus();

@@ -2,6 +2,8 @@
 
 #include "BenchPictureFile.h"
 #include "Colors.h"
+#include "DesktopScale.h"
+#include "Fonts.h"
 #include "RulerRules.h"
 #include "UnitFullScreen.h"
 #include "UnitMagnifier.h"
@@ -30,10 +32,6 @@ QPoint ToQPoint(TPoint p) {
     return {p.X, p.Y};
 }
 
-QFont LabelFont() {
-    return ScreenRuler ? ScreenRuler->CurrentReadoutFont() : QFont();
-}
-
 } // namespace
 
 TfrmMeasureBench::TfrmMeasureBench(ScreenServices& screen) : TFrozenScreen(screen) {
@@ -56,6 +54,9 @@ std::string TfrmMeasureBench::ReadingText() const {
 }
 
 void TfrmMeasureBench::FormShow() {
+    // The labels are the ruler's readout at the scale of the monitor measured on.
+    scale_ = SaneDesktopScale(Screen().MonitorOf(geometry()).metrics.scale);
+    labelFont_ = FindFont(QStringLiteral("Tahoma"), ScaledPixels(13, scale_), true);
     tool_ = BenchTool::Line;
     zoom_ = StartZoom;
     kept_.clear();
@@ -345,22 +346,24 @@ namespace {
 
 // Where a measurement's label goes: beside the line's end, under the box, beside the spacing's
 // point; kept inside `bounds`.
-QRect LabelRect(const BenchMeasurement& m, const QSize& text, const QRect& bounds) {
+// `scale` sets the gaps and the label's margins.
+QRect LabelRect(const BenchMeasurement& m, const QSize& text, const QRect& bounds, double scale) {
+    const int beside = ScaledPixels(8, scale);
     QPoint at;
     switch (m.tool) {
     case BenchTool::Line:
-        at = ToQPoint(m.to) + QPoint(8, 8);
+        at = ToQPoint(m.to) + QPoint(beside, beside);
         break;
     case BenchTool::Box: {
         const TRect area = m.Area();
-        at = {area.Left, area.Bottom + 4};
+        at = {area.Left, area.Bottom + ScaledPixels(4, scale)};
         break;
     }
     case BenchTool::Spacing:
-        at = ToQPoint(m.at) + QPoint(8, 8);
+        at = ToQPoint(m.at) + QPoint(beside, beside);
         break;
     }
-    QRect label(at, text + QSize(6, 2));
+    QRect label(at, text + QSize(ScaledPixels(6, scale), ScaledPixels(2, scale)));
     if (label.right() > bounds.right()) label.moveRight(bounds.right());
     if (label.bottom() > bounds.bottom()) label.moveBottom(bounds.bottom());
     if (label.left() < bounds.left()) label.moveLeft(bounds.left());
@@ -372,12 +375,12 @@ QRect LabelRect(const BenchMeasurement& m, const QSize& text, const QRect& bound
 
 QRegion TfrmMeasureBench::DrawnArea(const BenchMeasurement& m) const {
     const QString label = QString::fromStdString(MeasurementLabel(m, Format()));
-    const QFontMetrics metrics(LabelFont());
+    const QFontMetrics metrics(labelFont_);
     const auto around = [](QPoint from, QPoint to) {
         return QRect(from, to).normalized().adjusted(-Slack, -Slack, Slack, Slack);
     };
     const QRect labelBox =
-        LabelRect(m, {metrics.horizontalAdvance(label), metrics.height()}, rect());
+        LabelRect(m, {metrics.horizontalAdvance(label), metrics.height()}, rect(), scale_);
     QRegion area = around(labelBox.topLeft(), labelBox.bottomRight());
     const TRect box = m.Area();
     switch (m.tool) {
@@ -423,10 +426,11 @@ void TfrmMeasureBench::Draw(QImage& surface, const BenchMeasurement& m) const {
         break;
     }
     const QString label = QString::fromStdString(MeasurementLabel(m, Format()));
-    painter.setFont(LabelFont());
+    painter.setFont(labelFont_);
     const QFontMetrics metrics(painter.font());
     const QRect box =
-        LabelRect(m, {metrics.horizontalAdvance(label), metrics.height()}, surface.rect());
+        LabelRect(m, {metrics.horizontalAdvance(label), metrics.height()}, surface.rect(),
+                  scale_);
     painter.fillRect(box, Qt::white);
     painter.drawRect(box.adjusted(0, 0, -1, -1));
     painter.setPen(Qt::black);

@@ -101,5 +101,8 @@ private:
     bool shift_ = false;
     QRegion previewArea_;
     QString notice_;
+    // The scale of the monitor measured on, and the labels' font at it; set at each show.
+    double scale_ = 1;
+    QFont labelFont_;
     void SayNotice(const QString& text);
 };

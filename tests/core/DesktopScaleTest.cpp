@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <limits>
 
 namespace {
@@ -93,6 +94,37 @@ TEST(DesktopScale, EachMonitorTakesTheFirstSourceThatSaysSomethingUsable) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(MonitorScale(c.sources, c.monitor, c.index), c.expected);
+    }
+}
+
+TEST(DesktopScale, AWaylandOutputSaysItsScaleAndWhatXPixelsAre) {
+    const struct {
+        const char* name;
+        int device, logical, announced, x;
+        double scale, devicePerPixel;
+    } cases[] = {
+        {"sway at 2: X windows stretched", 2560, 1280, 2, 1280, 2, 2},
+        {"sway at 1.5", 1920, 1280, 2, 1280, 1.5, 1.5},
+        {"1.25 with the layout rounded", 1366, 1093, 2, 1093, 1.25, 1.25},
+        {"1.75", 2240, 1280, 2, 1280, 1.75, 1.75},
+        {"GNOME: layout in device pixels", 1280, 1280, 2, 1280, 2, 1},
+        {"KWin, X applying the scale", 2560, 1280, 2, 2560, 2, 1},
+        {"100 %", 1280, 1280, 1, 1280, 1, 1},
+        {"nothing announced", 1280, 1280, 0, 1280, 1, 1},
+        {"absurd announcement", 1280, 1280, 40, 1280, 1, 1},
+        {"no mode", 0, 1280, 2, 1280, 2, 1},
+        {"no layout", 2560, 0, 2, 1280, 2, 2},
+        {"no X width", 2560, 1280, 2, 0, 2, 1},
+        {"X wider than the device", 1280, 1280, 1, 2560, 1, 1},
+        {"absurd ratio", 12800, 100, 1, 100, 1, 1},
+        {"negative sizes and scale", -2560, -1280, -2, -1280, 1, 1},
+        {"the largest sizes", INT_MAX, 1, INT_MAX, INT_MAX, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OutputPixels pixels = WaylandOutputPixels(c.device, c.logical, c.announced, c.x);
+        EXPECT_EQ(pixels.scale, c.scale);
+        EXPECT_EQ(pixels.devicePixelsPerPixel, c.devicePerPixel);
     }
 }
 

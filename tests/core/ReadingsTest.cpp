@@ -35,6 +35,33 @@ TEST(PointToPointReading, GivesTheDistanceAndBothPartsOfASlantedLine) {
     }
 }
 
+TEST(PointToPointReading, InAStretchedWindowCountsDevicePixelsAndTheWindowsOwnAsDesktopPixels) {
+    // A line on the frozen picture in a window that the compositor shows 2 and 1.5 times as large.
+    struct Case {
+        double scale;
+        MeasurementUnit unit;
+        const char* unitTemplate;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {2, MeasurementUnit::Pixels, "%d px",
+         "1000 px\n\u0394x=600 px, \u0394y=800 px, \u03b8=-53.1\u00b0"},
+        {2, MeasurementUnit::DesktopPixels, "%s dp",
+         "500 dp\n\u0394x=300 dp, \u0394y=400 dp, \u03b8=-53.1\u00b0"},
+        {1.5, MeasurementUnit::Pixels, "%d px",
+         "750 px\n\u0394x=450 px, \u0394y=600 px, \u03b8=-53.1\u00b0"},
+        {1.5, MeasurementUnit::DesktopPixels, "%s dp",
+         "500 dp\n\u0394x=300 dp, \u0394y=400 dp, \u03b8=-53.1\u00b0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        DisplayMetrics metrics{1280, 800, 300, 190, 96, 96, c.scale, c.scale};
+        EXPECT_EQ(PointToPointReading(c.unitTemplate, 500, 300, 400, c.unit,
+                                      CalibrateScreen(metrics), "."),
+                  c.expected);
+    }
+}
+
 TEST(HexColourText, IsUppercaseRedGreenBlueWithoutAlpha) {
     EXPECT_EQ(HexColourText(0xFF123456u), "#123456");
     EXPECT_EQ(HexColourText(0x00ABCDEFu), "#ABCDEF");

@@ -172,6 +172,43 @@ TEST(LayoutScale, DesktopPixelsTickOnRoundedDevicePixels) {
     }
 }
 
+// In a window that the compositor stretches, a window pixel is several device pixels: the pixel
+// scale counts device pixels at their rounded window places, ticks every ten and labels every
+// hundred; desktop pixels are the window's own.
+TEST(LayoutScale, PixelsInAStretchedWindowCountDevicePixels) {
+    struct Case {
+        double factor;
+        std::vector<TickCase> ticks;
+        std::vector<int> labels; // window positions of the first labels
+    };
+    const Case cases[] = {
+        {2, {{0, 16, nullptr}, {5, 5, nullptr}, {25, 12, nullptr}, {50, 16, "100"},
+             {200, 16, "400"}}, {50, 100, 150}},
+        // 10 / 1.5 = 6.67 rounds to 7, 50 / 1.5 = 33.3 to 33.
+        {1.5, {{7, 5, nullptr}, {33, 12, nullptr}, {67, 16, "100"}, {200, 16, "300"}},
+         {67, 133, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.factor);
+        DisplayMetrics metrics{1920, 1080, 508, 285.75, 96, 96, c.factor, c.factor};
+        const ScreenCalibration cal = CalibrateScreen(metrics);
+        const auto items = Layout(kH, MeasurementUnit::Pixels, 200, 100, cal);
+        ExpectTicks(items, c.ticks);
+        const auto labels = Positions(Select(items, ScaleItemKind::Label, ScaleEdge::First));
+        ASSERT_GE(labels.size(), c.labels.size());
+        EXPECT_EQ(std::vector<int>(labels.begin(), labels.begin() + c.labels.size()), c.labels);
+        const auto ticks = Positions(Select(items, ScaleItemKind::Tick, ScaleEdge::First));
+        EXPECT_EQ(ticks.back(), 200);
+        EXPECT_EQ(std::set<int>(ticks.begin(), ticks.end()).size(), ticks.size());
+
+        const auto desktop = Layout(kH, MeasurementUnit::DesktopPixels, 200, 100, cal);
+        const auto plain = Layout(kH, MeasurementUnit::Pixels, 200, 100, Standard96());
+        ASSERT_EQ(desktop.size(), plain.size());
+        for (std::size_t i = 0; i < plain.size(); ++i)
+            EXPECT_EQ(desktop[i].text, plain[i].text);
+    }
+}
+
 TEST(LayoutScale, HorizontalGeometry) {
     const auto items = Layout(kH, MeasurementUnit::Pixels, 500, 100, Standard96());
     struct Case {

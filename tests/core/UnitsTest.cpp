@@ -45,6 +45,15 @@ ScreenCalibration Scaled(double scale) {
     return CalibrateScreen(metrics);
 }
 
+// Standard96's size laid out as 1920 x 1080 desktop pixels on an output of `scale` times as many
+// device pixels, whose compositor draws X windows in desktop pixels and stretches them.
+ScreenCalibration Stretched(double scale) {
+    DisplayMetrics metrics{1920, 1080, 508, 285.75, 96, 96};
+    metrics.scale = scale;
+    metrics.devicePixelsPerPixel = scale;
+    return CalibrateScreen(metrics);
+}
+
 MeasurementUnit StrayUnit(int value) {
     return static_cast<MeasurementUnit>(value);
 }
@@ -228,6 +237,45 @@ TEST(FormatReadout, DesktopPixelsDivideByTheScaleWithADecimalOnlyWhereNeeded) {
     }
 }
 
+TEST(FormatReadout, InAStretchedWindowPixelsCountDevicePixelsAndDesktopPixelsWindowPixels) {
+    const ReadoutCase cases[] = {
+        {"200 %: 400 window pixels", "W=%d px", 400, kPixels, Stretched(2), ".", "W=800 px"},
+        {"200 %: the same in dp", "W=%s dp", 400, kDesktopPixels, Stretched(2), ".", "W=400 dp"},
+        {"150 %: 400 window pixels", "%d px", 400, kPixels, Stretched(1.5), ".", "600 px"},
+        {"150 %: the same in dp", "%s dp", 400, kDesktopPixels, Stretched(1.5), ".", "400 dp"},
+        {"150 %: half a device pixel goes to even", "%d px", 401, kPixels, Stretched(1.5), ".",
+         "602 px"},
+        {"125 %: negative", "%d px", -4, kPixels, Stretched(1.25), ".", "-5 px"},
+        {"200 %: the count saturates", "%d px", INT32_MAX, kPixels, Stretched(2), ".",
+         "2147483647 px"},
+        {"an unusable factor counts as 1", "%d px", 400, kPixels, Stretched(40), ".", "400 px"},
+    };
+    for (const ReadoutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FormatReadout(c.templ, c.pixels, c.unit, c.calibration, c.separator), c.expected);
+    }
+}
+
+TEST(CalibrateScreen, AStretchedWindowHasItsChromeAtOneHundredPercent) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double scale;
+        double devicePerPixel;
+        double desktop;
+        double device;
+    } cases[] = {{2, 2, 1, 2},     {1.5, 1.5, 1, 1.5}, {2, 1, 2, 1},   {1, 1, 1, 1},
+                 {1.25, nan, 1.25, 1}, {2, 0, 2, 1},   {1, 2, 1, 2},   {3, 1.5, 2, 1.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale << ", " << c.devicePerPixel);
+        DisplayMetrics metrics{1920, 1080, 508, 285.75, 96, 96, c.scale, c.devicePerPixel};
+        const ScreenCalibration cal = CalibrateScreen(metrics);
+        EXPECT_EQ(cal.PixelsPerDesktopPixel, c.desktop);
+        EXPECT_EQ(cal.DevicePixelsPerPixel, c.device);
+        // Centimetres stay those of the window's pixels, whatever the device under them.
+        EXPECT_EQ(cal.PixelsPerMMX, Standard96().PixelsPerMMX);
+    }
+}
+
 TEST(CalibrateScreen, TakesTheDesktopScaleWhereItIsUsable) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
@@ -365,6 +413,9 @@ TEST(UpdateReadoutTemplates, VerticalRulerSetsTheLabelStep) {
         {"desktop pixels at 100 %", kDesktopPixels, Standard96(), 50},
         {"desktop pixels at 200 %", kDesktopPixels, Scaled(2), 100},
         {"desktop pixels at 125 %: 62.5 goes to even 62", kDesktopPixels, Scaled(1.25), 62},
+        {"pixels in a window stretched 2 times: 100 device pixels", kPixels, Stretched(2), 50},
+        {"pixels in a window stretched 1.5 times: 66.7", kPixels, Stretched(1.5), 67},
+        {"desktop pixels in a stretched window", kDesktopPixels, Stretched(2), 50},
         {"cm over 1080 px / 285.75 mm: 37.8", kCentimeters, Standard96(), 38},
         {"cm at 37.5 goes to even 38", kCentimeters, cm375, 38},
         {"cm at 36.5 goes to even 36", kCentimeters, cm365, 36},

@@ -18,6 +18,8 @@ gsettings set org.gnome.desktop.background primary-color "$BACKGROUND"
 gsettings set org.gnome.desktop.notifications show-banners false
 # Input that starts from the top-left corner must not open the overview.
 gsettings set org.gnome.desktop.interface enable-hot-corners false
+# The monitor's scale (a whole number; 0 lets the shell choose by the monitor's dpi).
+gsettings set org.gnome.desktop.interface scaling-factor "${SCALE:-0}"
 . "$SESSION_DIR/pipewire.sh"
 gnome-shell --headless --wayland --wayland-display "$WAYLAND_DISPLAY" \
     --virtual-monitor "$SIZE" &

@@ -557,9 +557,9 @@ class Program:
             return None
         return poll(found, "the ruler window to map", details=self.details)
 
-    def magnifier(self, at=None):
-        """The magnifier's window and place once it shows; given `at` on a scale edge, the
-        pointer rests there."""
+    def magnifier(self, at=None, size=MAGNIFIER_SIZE):
+        """The magnifier's window and place once it shows (of `size`, at a scaled desktop's
+        size); given `at` on a scale edge, the pointer rests there."""
         moves = [0]
 
         def shown():
@@ -569,8 +569,9 @@ class Program:
             if at is not None:
                 self.session.move(at[0] + moves[0] % 2, at[1])
                 moves[0] += 1
-            return self.session.window_of_size(*MAGNIFIER_SIZE)
-        window, rect = poll(shown, "the magnifier", interval=0.2, details=self.details)
+            return self.session.window_of_size(*size)
+        window, rect = poll(shown, f"the magnifier of {size}", interval=0.2,
+                            details=self.details)
         return window, rect.place
 
     def ended(self):

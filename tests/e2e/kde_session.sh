@@ -29,12 +29,17 @@ belowrule=2
 acceptfocus=false
 acceptfocusrule=2
 END
+# KWin's "apply scaling themselves" for X applications: XWayland at the output's scale, X
+# windows in device pixels.
+if [ -n "${XWAYLAND_SCALE:-}" ]; then
+    printf '[Xwayland]\nScale=%s\n' "$XWAYLAND_SCALE" > "$XDG_CONFIG_HOME/kwinrc"
+fi
 # The installed kwin_wayland carries the cap_sys_resource file capability, which an ordinary
 # user's process may not take up without a login session: a plain copy runs.
 install -m755 /usr/bin/kwin_wayland "$SESSION_DIR/kwin_wayland"
 . "$SESSION_DIR/pipewire.sh"
 "$SESSION_DIR/kwin_wayland" --virtual \
-    --width "${SIZE%x*}" --height "${SIZE#*x}" --no-lockscreen --xwayland \
+    --width "${SIZE%x*}" --height "${SIZE#*x}" --scale "${SCALE:-1}" --no-lockscreen --xwayland \
     --socket "$WAYLAND_DISPLAY" &
 KWIN_PID=$!
 for _ in $(seq 300); do [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break; sleep 0.1; done

@@ -6,10 +6,16 @@ import os
 
 import clipboard
 import harness
-from harness import is_dark
+from harness import is_dark, poll
 
 UHD = harness.Desktop("openbox_3840x2160", ["openbox", "--sm-disable"], screen=(3840, 2160))
+QHD = harness.Desktop("openbox_2560x1440", ["openbox", "--sm-disable"], screen=(2560, 1440))
 FULL_HD = harness.Desktop("openbox_1920x1080", ["openbox", "--sm-disable"], screen=(1920, 1080))
+
+
+def scaled(pixels, scale):
+    """A 100 % measure at a scale, rounded to whole pixels with halves to the even one."""
+    return round(pixels * scale)
 
 
 def centred(screen, size):
@@ -44,10 +50,6 @@ class ScaledTest(harness.RulerTest):
     def label_height(self, strip, font):
         return label_height(self.x.picture(str(self.ruler)), 100, strip, font)
 
-
-class XftDpi192(ScaledTest):
-    desktop = UHD
-
     def restart(self, dpi, size):
         """Ends the ruler, sets the desktop's Xft.dpi and starts afresh, without options."""
         if self.program.process:
@@ -55,6 +57,36 @@ class XftDpi192(ScaledTest):
             os.remove(self.program.options_path)
         self.x.run("xrdb", "-merge", input=f"Xft.dpi: {dpi}\n")
         self.start_at(size)
+
+    def magnifier_text_height(self, scale):
+        """Shows the magnifier from the ruler's top edge at `scale`, checks its size, and gives
+        the rows of its readout's text ("301 px")."""
+        size = (scaled(206, scale), scaled(300, scale))
+        window, _ = self.program.magnifier(at=self.at(301, 2), size=size)
+        picture = self.x.picture(str(window))
+        left, top = scaled(1, scale), scaled(208, scale)
+        right, bottom = scaled(205, scale), scaled(228, scale)
+        rows = [y for y in range(top, bottom)
+                if any(is_dark(picture(x, y)) for x in range(left, right))]
+        self.park_pointer()
+        return rows[-1] - rows[0] + 1 if rows else 0
+
+    def check_magnifier_text_scales(self, dpi, size):
+        """The magnifier at 100 % and at Xft.dpi `dpi`: its window and its readout's text
+        `dpi` / 96 times as large."""
+        self.restart(96, (500, 100))
+        at100 = self.magnifier_text_height(1)
+        self.assertGreater(at100, 5)
+        self.restart(dpi, size)
+        scale = dpi / 96
+        at_scale = self.magnifier_text_height(scale)
+        # Whole-pixel font heights; each of the text's two edges may round by a row.
+        self.assertLessEqual(abs(at_scale - round(at100 * scale)), 2,
+                             f"{at_scale} rows at {dpi} dpi, {at100} at 96")
+
+
+class XftDpi192(ScaledTest):
+    desktop = UHD
 
     def test_labels_twice_as_high_and_readings_in_device_and_desktop_pixels(self):
         self.restart(96, (500, 100))
@@ -86,6 +118,30 @@ class XftDpi192(ScaledTest):
             self.assertIn("Width=600\r\n", f.read())
 
 
+    def test_the_magnifier_twice_as_large_with_its_text_twice_as_high(self):
+        self.check_magnifier_text_scales(192, (1000, 200))
+
+    def menu_width(self, size):
+        """Opens the menu on the ruler's body and gives its window's width."""
+        self.x.move(*self.at(size[0] * 3 // 5, size[1] // 2))
+        self.x.xdotool("click", 3)
+        menu = poll(lambda: [w for w in self.x.windows() if w != self.ruler], "the menu",
+                    details=self.program.details)[0]
+        width = self.x.geometry(menu).w
+        self.x.key("Escape")
+        poll(lambda: menu not in self.x.windows(), "the menu to close")
+        return width
+
+    def test_the_menu_twice_as_wide_its_text_scaled_once(self):
+        self.restart(96, (500, 100))
+        at100 = self.menu_width((500, 100))
+        self.restart(192, (1000, 200))
+        at200 = self.menu_width((1000, 200))
+        # Its width is its longest caption and shortcut: twice as wide text, not four times as
+        # wide (Qt itself reads Xft.dpi for the sizes of point fonts).
+        self.assertLessEqual(abs(at200 - 2 * at100), 8, f"{at200} pixels at 200 %, {at100} at 100 %")
+
+
 class XftDpi144(ScaledTest):
     desktop = FULL_HD
     xft_dpi = 144
@@ -95,6 +151,15 @@ class XftDpi144(ScaledTest):
         self.assertEqual(self.reading(), "750 px")
         self.x.key("d")
         self.assertEqual(self.reading(), "500 dp")
+        self.x.key("p")
+
+
+class XftDpi144Qhd(XftDpi144):
+    desktop = QHD
+
+    def test_first_start_at_one_and_a_half_times_reading_device_and_desktop_pixels(self):
+        super().test_first_start_at_one_and_a_half_times_reading_device_and_desktop_pixels()
+        self.check_magnifier_text_scales(144, (750, 150))
 
 
 class KdeScreenScaleFactors(ScaledTest):

@@ -26,10 +26,11 @@ def options(left, top, magnifier):
 class SwayTest(unittest.TestCase):
     xwayland = True
     transform = "normal"
+    scale = 1
 
     def setUp(self):
         self.sway = start_session(SwaySession, self.addCleanup, xwayland=self.xwayland,
-                                  transform=self.transform)
+                                  transform=self.transform, scale=self.scale)
         self.workdir = self.sway.workdir
 
     def start_program(self, opts, **env):
@@ -65,6 +66,18 @@ class SwayTest(unittest.TestCase):
             details=lambda: f"\n{self.sway.geometry(window)}{self.program.details()}")
         self.assertEqual(self.placed_by_sway(window), expected)
         return got
+
+    def open_bench_with_f(self, at):
+        """F with the pointer at `at` on the ruler, until the bench covers the output."""
+        self.sway.move(*at)
+
+        def opened():
+            self.program.ended()
+            if self.sway.find_window(OUTPUT_W, OUTPUT_H):
+                return True
+            self.sway.key("f")
+            return False
+        poll(opened, "F to open the bench", interval=1.0, details=self.program.details)
 
     def wait_for_picture(self, check, what):
         return wait_for_picture(self.sway, check, what, self.program.details)

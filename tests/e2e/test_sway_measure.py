@@ -87,15 +87,7 @@ class MeasureThroughXWayland(SwayTest):
         edge = next(y for y in range(OUTPUT_H) if before(OUTPUT_W // 2, y) == BACKGROUND)
 
         # F on the ruler freezes the output.
-        self.sway.move(ruler[0] + 300, ruler[1] + 70)
-
-        def opened():
-            self.program.ended()
-            if self.sway.find_window(OUTPUT_W, OUTPUT_H):
-                return True
-            self.sway.key("f")
-            return False
-        poll(opened, "F to open the bench", interval=1.0, details=self.program.details)
+        self.open_bench_with_f((ruler[0] + 300, ruler[1] + 70))
         self.drag(*LINE)
         self.sway.key("b")
         self.drag(*BOX)

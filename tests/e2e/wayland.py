@@ -62,13 +62,18 @@ class WaylandSession(Session):
 
 class SwaySession(WaylandSession):
     """sway on a headless output, XWayland enabled (or not), inside dbus-run-session. The output
-    may be turned (sway's transform, such as "90"): `size` is then the upright monitor's."""
+    may be turned (sway's transform, such as "90"): `size` is then the upright monitor's. At a
+    `scale` above 1 the output has `device` pixels ((1280, 800) times the scale, rounded) and
+    `size` is its layout in desktop pixels, as X windows have it (grim's pictures have device
+    pixels)."""
 
-    def __init__(self, workdir, xwayland=True, transform="normal"):
+    def __init__(self, workdir, xwayland=True, transform="normal", scale=1):
         super().__init__(workdir)
         self.xwayland = xwayland
         self.transform = transform
+        self.scale = scale
         turned = transform.removeprefix("flipped-") in ("90", "270")
+        self.device = (round(OUTPUT_W * scale), round(OUTPUT_H * scale))
         self.size = (OUTPUT_H, OUTPUT_W) if turned else (OUTPUT_W, OUTPUT_H)
         self.swaysock = None
 
@@ -79,8 +84,8 @@ class SwaySession(WaylandSession):
         self.prepare()
         config = os.path.join(self.workdir, "sway.conf")
         with open(config, "w") as f:
-            f.write(f"output HEADLESS-1 resolution {OUTPUT_W}x{OUTPUT_H} "
-                    f"transform {self.transform} "
+            f.write(f"output HEADLESS-1 resolution {self.device[0]}x{self.device[1]} "
+                    f"scale {self.scale} transform {self.transform} "
                     "bg #%02x%02x%02x solid_color\n" % BACKGROUND)
             f.write(f"xwayland {'enable' if self.xwayland else 'disable'}\n")
             f.write("bar {\n  position top\n  status_command echo tessery\n"
@@ -167,9 +172,10 @@ class PortalSession(WaylandSession):
     LOG = "session.log"
     compositor_pointer = None  # where the desktop's own pointer stands, when known
 
-    def __init__(self, workdir, size=(OUTPUT_W, OUTPUT_H)):
+    def __init__(self, workdir, size=(OUTPUT_W, OUTPUT_H), scale=1):
         super().__init__(workdir)
         self.size = size
+        self.scale = scale
 
     def start(self):
         self.prepare()
@@ -178,7 +184,7 @@ class PortalSession(WaylandSession):
         env = self.env(XDG_CURRENT_DESKTOP=self.DESKTOP, XDG_SESSION_TYPE="wayland",
                        WAYLAND_DISPLAY="wayland-tessery", SESSION_DIR=self.workdir,
                        BACKGROUND="#%02x%02x%02x" % BACKGROUND,
-                       SIZE="%dx%d" % self.size, **self.session_env())
+                       SIZE="%dx%d" % self.size, SCALE=str(self.scale), **self.session_env())
         self.spawn(["dbus-run-session", "--", "bash", os.path.join(self.workdir, self.FILES[0])],
                    self.LOG, env=env)
 
@@ -238,10 +244,15 @@ class KdeSession(PortalSession):
     FILES = ("kde_session.sh", "pipewire.sh", "backdrop.py")
     LOG = "kwin.log"
 
-    def __init__(self, workdir):
-        super().__init__(workdir)
+    def __init__(self, workdir, xwayland_scale=None, **options):
+        super().__init__(workdir, **options)
         self.compositor_pointer = (OUTPUT_W // 2, OUTPUT_H // 2)
+        self.xwayland_scale = xwayland_scale
 
     def session_env(self):
         # KDE's own programs, the portal among them, are Wayland clients (the ruler is not).
-        return {"QT_QPA_PLATFORM": "wayland"}
+        env = {"QT_QPA_PLATFORM": "wayland"}
+        if self.xwayland_scale:
+            # X applications that scale themselves: X has the output's device pixels.
+            env["XWAYLAND_SCALE"] = str(self.xwayland_scale)
+        return env

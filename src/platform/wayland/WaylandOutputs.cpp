@@ -5,6 +5,7 @@
 
 #include <QtGlobal>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string_view>
 #include <wayland-client.h>
@@ -18,6 +19,8 @@ struct Output {
     // As the compositor said; the logical area is made of them once they are known sound.
     QPoint place;
     QSize size;
+    QSize mode;
+    bool turned = false; // a quarter turn: the mode's width is the upright height
 };
 
 struct Session {
@@ -37,12 +40,31 @@ struct Session {
     }
 };
 
+// The current mode, turned upright; a mode that is no size is left unsaid.
+void Upright(Output& output) {
+    const QSize mode = output.turned ? output.mode.transposed() : output.mode;
+    output.described.devicePixels = mode.width() > 0 && mode.height() > 0 ? mode : QSize();
+}
+
 // wl_output version 4 names the output too; every event needs a handler all the same.
-void Geometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
-              const char*, int32_t) {}
-void Mode(void*, wl_output*, uint32_t, int32_t, int32_t, int32_t) {}
+void Geometry(void* data, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
+              const char*, int32_t transform) {
+    auto* output = static_cast<Output*>(data);
+    output->turned = transform == WL_OUTPUT_TRANSFORM_90 || transform == WL_OUTPUT_TRANSFORM_270 ||
+                     transform == WL_OUTPUT_TRANSFORM_FLIPPED_90 ||
+                     transform == WL_OUTPUT_TRANSFORM_FLIPPED_270;
+    Upright(*output);
+}
+void Mode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t) {
+    if (!(flags & WL_OUTPUT_MODE_CURRENT)) return;
+    auto* output = static_cast<Output*>(data);
+    output->mode = {width, height};
+    Upright(*output);
+}
 void OutputDone(void*, wl_output*) {}
-void Scale(void*, wl_output*, int32_t) {}
+void Scale(void* data, wl_output*, int32_t factor) {
+    static_cast<Output*>(data)->described.scale = factor;
+}
 void OutputName(void* data, wl_output*, const char* name) {
     auto* output = static_cast<Output*>(data);
     if (output->described.name.isEmpty()) output->described.name = QString::fromUtf8(name);
@@ -109,9 +131,18 @@ std::vector<WaylandOutput> ReadWaylandOutputs() {
     return outputs;
 }
 
-QString OutputNameFor(const QString& xName, const QRect& geometry,
-                      const std::vector<WaylandOutput>& outputs) {
+const WaylandOutput* OutputAt(const QRect& geometry, const std::vector<WaylandOutput>& outputs) {
+    if (geometry.isEmpty()) return nullptr;
     for (const WaylandOutput& output : outputs)
-        if (output.logicalArea == geometry) return output.name;
-    return xName;
+        if (output.logicalArea == geometry) return &output;
+    // XWayland rounds each of the scaled edges to a whole pixel.
+    const auto near = [](double value, int wanted) { return std::abs(value - wanted) <= 1; };
+    for (const WaylandOutput& output : outputs) {
+        const QRect area = output.logicalArea;
+        const double factor = double(geometry.width()) / area.width();
+        if (near(area.x() * factor, geometry.x()) && near(area.y() * factor, geometry.y()) &&
+            near(area.height() * factor, geometry.height()))
+            return &output;
+    }
+    return nullptr;
 }

@@ -8,15 +8,19 @@
 
 struct WaylandOutput {
     QString name;
-    // The output's place in the compositor's layout, in the coordinates X windows have there.
+    // The output's place in the compositor's layout (desktop pixels).
     QRect logicalArea;
+    // Its current mode in device pixels, upright as the monitor is turned; empty when not said.
+    QSize devicePixels;
+    // The whole-number scale it announces (wl_output's), 1 when not said.
+    int scale = 1;
 };
 
 // Asks the session's compositor (WAYLAND_DISPLAY) once; empty outside a Wayland session, or when
 // the compositor names no output.
 std::vector<WaylandOutput> ReadWaylandOutputs();
 
-// The name of the X monitor `xName` at `geometry`: the compositor's own for the output that stands
-// exactly there, else `xName` as it is.
-QString OutputNameFor(const QString& xName, const QRect& geometry,
-                      const std::vector<WaylandOutput>& outputs);
+// The output that XWayland shows as the X monitor at `geometry`: the one whose layout area is
+// exactly there, else the one whose area times the same factor is (a compositor that hands X
+// device pixels); null when none.
+const WaylandOutput* OutputAt(const QRect& geometry, const std::vector<WaylandOutput>& outputs);
