@@ -4,13 +4,14 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QSocketNotifier>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
+#include <vector>
 
 #ifndef TESSERY_VERSION
 #define TESSERY_VERSION "unknown"
@@ -50,6 +51,15 @@ const char* const VersionText = "tessery-ruler (Tessery Screen Ruler) " TESSERY_
 
 int signalPipe[2] = {-1, -1};
 
+// What the toolkit says while it starts.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+std::vector<HeldMessage> heldMessages;
+QtMessageHandler previousHandler = nullptr;
+
 void OnStopSignal(int) {
     const int saved = errno;
     const char byte = 1;
@@ -84,7 +94,7 @@ InstanceCommand RequestedCommand(int argc, char** argv) {
 }
 
 std::optional<int> HandOverToRunningRuler(ProgramInstance& instance, InstanceCommand command) {
-    switch (instance.HandOverOrListen(command)) {
+    switch (instance.HandOverOrClaim(command)) {
     case ProgramInstance::Outcome::HandedOver:
         return 0;
     case ProgramInstance::Outcome::NoAnswer:
@@ -93,32 +103,77 @@ std::optional<int> HandOverToRunningRuler(ProgramInstance& instance, InstanceCom
                    stderr);
         return 1;
     case ProgramInstance::Outcome::Alone:
-        std::fputs("tessery-ruler: no private folder for the socket that later starts would "
-                   "reach this ruler through; running without it\n",
-                   stderr);
-        return std::nullopt;
+        // Told when it would listen.
     case ProgramInstance::Outcome::First:
         break;
     }
     return std::nullopt;
 }
 
-bool DisplayReachable() {
+void ListenForLaterStarts(ProgramInstance& instance) {
+    if (!instance.Listen())
+        std::fputs("tessery-ruler: no private folder for the socket that later starts would "
+                   "reach this ruler through; running without it\n",
+                   stderr);
+}
+
+bool DisplaySet() {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (platform && *platform && std::strncmp(platform, "xcb", 3) != 0) return true;
     // In a Wayland session the toolkit chooses how to reach it; that is not decided here.
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!platform || !*platform) && wayland && *wayland) return true;
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        std::fputs("tessery-ruler: no display to show the ruler on (DISPLAY is not set)\n", stderr);
-        return false;
+    if (display && *display) return true;
+    std::fputs("tessery-ruler: no display to show the ruler on (DISPLAY is not set)\n", stderr);
+    return false;
+}
+
+ToolkitStartWatch::ToolkitStartWatch() {
+    heldMessages.clear();
+    previousHandler = qInstallMessageHandler(HoldOrEnd);
+}
+
+ToolkitStartWatch::~ToolkitStartWatch() {
+    qInstallMessageHandler(previousHandler);
+    // The toolkit started: what it said on the way is for whoever reads its messages.
+    for (const HeldMessage& held : heldMessages) {
+        const QMessageLogContext context(nullptr, 0, nullptr, held.category.constData());
+        if (previousHandler)
+            previousHandler(held.type, context, held.text);
+        else
+            qt_message_output(held.type, context, held.text);
     }
-    xcb_connection_t* connection = xcb_connect(display, nullptr);
-    const bool reached = !xcb_connection_has_error(connection);
-    xcb_disconnect(connection);
-    if (!reached) std::fprintf(stderr, "tessery-ruler: cannot open display %s\n", display);
-    return reached;
+    heldMessages.clear();
+}
+
+void ToolkitStartWatch::HoldOrEnd(QtMsgType type, const QMessageLogContext& context,
+                                  const QString& message) {
+    if (type != QtFatalMsg) {
+        heldMessages.push_back({type, QByteArray(context.category), message});
+        return;
+    }
+    // The toolkit gives up, with a page of advice on plugins: one line says what is wrong.
+    static const struct {
+        const char* said;
+        const char* display;
+    } unreachable[] = {{"could not connect to display", "DISPLAY"},
+                       {"Failed to create wl_display", "WAYLAND_DISPLAY"}};
+    for (const auto& kind : unreachable) {
+        const bool said = std::any_of(heldMessages.begin(), heldMessages.end(), [&](auto& held) {
+            return held.text.contains(QLatin1String(kind.said));
+        });
+        if (said) {
+            std::fprintf(stderr, "tessery-ruler: cannot open display %s\n",
+                         qPrintable(qEnvironmentVariable(kind.display)));
+            std::fflush(stderr);
+            std::_Exit(1);
+        }
+    }
+    std::fprintf(stderr, "tessery-ruler: %s\n",
+                 qPrintable(message.section(QLatin1Char('\n'), 0, 0)));
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
 void StopOnSignals(std::function<void()> stop) {

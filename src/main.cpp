@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <memory>
 
 int main(int argc, char** argv) {
     if (const auto status = AnswerCommandLine(argc, argv)) return *status;
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
     for (const char* name :
          {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"})
         qunsetenv(name);
-    if (!DisplayReachable()) return 1;
+    if (!DisplaySet()) return 1;
     // Found before the toolkit starts, for any path the program may have been started from.
     const char* argv0 = argc > 0 ? argv[0] : nullptr;
     const std::string programDir = FindProgramDirectory(argv0);
@@ -27,7 +28,9 @@ int main(int argc, char** argv) {
                                     ? QString()
                                     : QString::fromStdString(programDir + ProgramFileName(argv0));
     const WindowSystemChoice windowSystem = ChooseWindowSystem();
+    auto watch = std::make_unique<ToolkitStartWatch>();
     QApplication app(argc, argv);
+    watch.reset();
     ProgramInstance instance(InstanceSocketPath(DisplayNameForInstance()));
     const InstanceCommand command = RequestedCommand(argc, argv);
     if (const auto status = HandOverToRunningRuler(instance, command)) return *status;
@@ -47,6 +50,8 @@ int main(int argc, char** argv) {
                            [] { ScreenRuler->AnswerLaterStart(InstanceCommand::Measure); });
     else
         ScreenRuler->show();
+    // Later starts wait for this while the window is on its way.
+    QTimer::singleShot(0, &app, [&instance] { ListenForLaterStarts(instance); });
     const int result = app.exec();
     DestroyProgramWindows();
     return result;

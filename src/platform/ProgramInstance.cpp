@@ -1,15 +1,19 @@
 #include "ProgramInstance.h"
 
+#include "LocalSocket.h"
+
 #include <QCryptographicHash>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QLockFile>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
 #include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -17,8 +21,8 @@ namespace {
 constexpr int ConnectTimeoutMs = 1000;
 // The running ruler answers from its event loop, which a freeze can hold for a moment.
 constexpr int AnswerTimeoutMs = 3000;
-// Two starts at once: the second waits while the first looks and starts listening.
-constexpr int LockTimeoutMs = 3000;
+// How often a start looks again at a ruler that is itself starting.
+constexpr auto StartingRulerPoll = std::chrono::milliseconds(10);
 // Connections being read at once; more are refused until those end.
 constexpr int MaxOpenConnections = 8;
 const QByteArray Answer = QByteArrayLiteral("ok");
@@ -31,14 +35,60 @@ bool IsPrivateFolder(const QString& path) {
     return S_ISDIR(status.st_mode) && status.st_uid == ::getuid() && (status.st_mode & 077) == 0;
 }
 
-// Only this user's own processes may hand a command over, whatever the socket file allows.
-bool PeerIsThisUser(const QLocalSocket& socket) {
-    struct ucred peer {};
-    socklen_t size = sizeof peer;
-    const int fd = int(socket.socketDescriptor());
-    return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
-           peer.uid == ::getuid();
+// The lock a running ruler holds for as long as it runs: the system lets it go when the process
+// ends, however it ends, so a crash leaves nothing that stops the next start.
+int OpenLock(const QString& path) {
+    return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
+                  S_IRUSR | S_IWUSR);
 }
+
+// One later start's connection: its command line is read within the time allowed and answered,
+// and the connection ended; anything else is cut off unanswered.
+class LaterStart final : public QObject {
+public:
+    using Received = std::function<void(InstanceCommand)>;
+
+    LaterStart(SocketDescriptor socket, Received received, QObject* parent)
+        : QObject(parent), socket_(std::move(socket)), received_(std::move(received)),
+          notifier_(socket_.Get(), QSocketNotifier::Read, this) {
+        connect(&notifier_, &QSocketNotifier::activated, this, [this] { Read(); });
+        // A caller that says nothing, or too little, is cut off.
+        QTimer::singleShot(ProgramInstance::ReadTimeoutMs, this, [this] { End(); });
+    }
+
+private:
+    void Read() {
+        char bytes[ProgramInstance::MaxCommandLength + 2];
+        const ssize_t count = ::recv(socket_.Get(), bytes,
+                                     size_t(qsizetype(sizeof bytes) - line_.size()), MSG_DONTWAIT);
+        if (count < 0 && (errno == EAGAIN || errno == EINTR)) return;
+        if (count <= 0) return End();
+        line_.append(bytes, count);
+        const qsizetype end = line_.indexOf('\n');
+        if (end < 0) {
+            // Too long for any command: not one of ours.
+            if (line_.size() > ProgramInstance::MaxCommandLength) End();
+            return;
+        }
+        const std::optional<InstanceCommand> command = ParseInstanceCommand(line_.left(end));
+        if (!command) return End();
+        const QByteArray answer = Answer + '\n';
+        (void)!::send(socket_.Get(), answer.constData(), size_t(answer.size()),
+                      MSG_NOSIGNAL | MSG_DONTWAIT);
+        End();
+        received_(*command);
+    }
+
+    void End() {
+        notifier_.setEnabled(false);
+        deleteLater();
+    }
+
+    SocketDescriptor socket_;
+    Received received_;
+    QSocketNotifier notifier_;
+    QByteArray line_;
+};
 
 } // namespace
 
@@ -91,96 +141,77 @@ QString InstanceSocketPath(const QString& display) {
 
 ProgramInstance::ProgramInstance(QString socketPath) : socketPath_(std::move(socketPath)) {}
 
-ProgramInstance::~ProgramInstance() = default;
-
-ProgramInstance::Outcome ProgramInstance::HandOverOrListen(InstanceCommand command) {
-    if (socketPath_.isEmpty()) return Outcome::Alone;
-    QLockFile lock(socketPath_ + QStringLiteral(".lock"));
-    // A lock left by a process that has ended is taken over at once.
-    lock.setStaleLockTime(0);
-    const bool locked = lock.tryLock(LockTimeoutMs);
-
-    QLocalSocket socket;
-    socket.connectToServer(socketPath_);
-    if (socket.waitForConnected(ConnectTimeoutMs))
-        return HandOver(socket, command) ? Outcome::HandedOver : Outcome::NoAnswer;
-    const auto error = socket.error();
-    // Anything but a missing or dead socket may be a ruler that is busy: it is left alone.
-    if (error != QLocalSocket::ServerNotFoundError && error != QLocalSocket::ConnectionRefusedError)
-        return Outcome::NoAnswer;
-    if (!locked) return Outcome::NoAnswer;
-    return Listen() ? Outcome::First : Outcome::Alone;
+ProgramInstance::~ProgramInstance() {
+    if (serverFd_ >= 0) {
+        delete serverNotifier_;
+        ::unlink(QFile::encodeName(socketPath_).constData());
+        ::close(serverFd_);
+    }
+    // The next start is the ruler from here on.
+    if (lockFd_ >= 0) ::close(lockFd_);
 }
 
-bool ProgramInstance::HandOver(QLocalSocket& socket, InstanceCommand command) {
-    socket.write(InstanceCommandText(command) + '\n');
-    if (!socket.waitForBytesWritten(ConnectTimeoutMs)) return false;
-    QByteArray reply;
-    while (!reply.contains('\n') && reply.size() <= MaxCommandLength &&
-           socket.waitForReadyRead(AnswerTimeoutMs))
-        reply += socket.read(MaxCommandLength + 1 - reply.size());
-    return reply.startsWith(Answer + '\n');
+ProgramInstance::Outcome ProgramInstance::HandOverOrClaim(InstanceCommand command) {
+    const std::optional<sockaddr_un> address = LocalAddress(socketPath_);
+    if (!address) return Outcome::Alone;
+    lockFd_ = OpenLock(socketPath_ + QStringLiteral(".lock"));
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(StartingRulerWaitMs);
+    for (;;) {
+        claimed_ = lockFd_ >= 0 && ::flock(lockFd_, LOCK_EX | LOCK_NB) == 0;
+        // A socket that answers is a ruler that runs, whoever holds the lock.
+        const SocketDescriptor socket = ConnectLocal(*address, ConnectTimeoutMs);
+        if (socket.Valid())
+            return ExchangeLine(socket.Get(), InstanceCommandText(command), MaxCommandLength,
+                                AnswerTimeoutMs) == Answer
+                       ? Outcome::HandedOver
+                       : Outcome::NoAnswer;
+        // Anything but a missing or dead socket may be a ruler that is busy: it is left alone.
+        if (errno != ENOENT && errno != ECONNREFUSED) return Outcome::NoAnswer;
+        if (claimed_) return Outcome::First;
+        if (lockFd_ < 0) return Outcome::Alone;
+        // The ruler that holds the lock is starting and does not listen yet.
+        if (std::chrono::steady_clock::now() >= deadline) return Outcome::NoAnswer;
+        std::this_thread::sleep_for(StartingRulerPoll);
+    }
 }
 
 bool ProgramInstance::Listen() {
+    if (serverFd_ >= 0) return true;
+    const std::optional<sockaddr_un> address = LocalAddress(socketPath_);
+    if (!claimed_ || !address) return false;
     // Left by a ruler that ended without closing it (a crash, a kill): nobody answers there.
-    QLocalServer::removeServer(socketPath_);
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    server_->setMaxPendingConnections(MaxOpenConnections);
-    if (!server_->listen(socketPath_)) {
-        delete server_;
-        server_ = nullptr;
-        return false;
-    }
-    connect(server_, &QLocalServer::newConnection, this, &ProgramInstance::AcceptConnections);
+    ::unlink(address->sun_path);
+    SocketDescriptor server = ListenLocal(*address, MaxOpenConnections);
+    if (!server.Valid()) return false;
+    serverFd_ = server.Release();
+    serverNotifier_ = new QSocketNotifier(serverFd_, QSocketNotifier::Read, this);
+    connect(serverNotifier_, &QSocketNotifier::activated, this,
+            &ProgramInstance::AcceptConnections);
     return true;
 }
 
 void ProgramInstance::AcceptConnections() {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        if (openConnections_ >= MaxOpenConnections || !PeerIsThisUser(*socket)) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
+    for (;;) {
+        SocketDescriptor socket(
+            ::accept4(serverFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (!socket.Valid()) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            return;
         }
+        // Only this user's own processes may hand a command over, whatever the socket file
+        // allows; more than a few at once are refused until those end.
+        if (openConnections_ >= MaxOpenConnections || !PeerIsThisUser(socket.Get())) continue;
         ++openConnections_;
-        connect(socket, &QObject::destroyed, this, [this] { --openConnections_; });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadCommand(socket); });
-        // A caller that says nothing, or too little, is cut off.
-        QTimer::singleShot(ReadTimeoutMs, socket, [socket] {
-            socket->abort();
-            socket->deleteLater();
-        });
-        if (socket->bytesAvailable() > 0) ReadCommand(socket);
+        auto* later = new LaterStart(
+            std::move(socket), [this](InstanceCommand command) { CommandReceived(command); }, this);
+        connect(later, &QObject::destroyed, this, [this] { --openConnections_; });
     }
 }
 
-void ProgramInstance::ReadCommand(QLocalSocket* socket) {
-    if (socket->property("answered").toBool()) return;
-    const QByteArray received = socket->peek(MaxCommandLength + 2);
-    const qsizetype end = received.indexOf('\n');
-    if (end < 0) {
-        // Too long for any command: not one of ours.
-        if (received.size() > MaxCommandLength) {
-            socket->abort();
-            socket->deleteLater();
-        }
-        return;
-    }
-    const std::optional<InstanceCommand> command = ParseInstanceCommand(received.left(end));
-    if (!command) {
-        socket->abort();
-        socket->deleteLater();
-        return;
-    }
-    socket->setProperty("answered", true);
-    socket->write(Answer + '\n');
-    socket->flush();
-    socket->disconnectFromServer();
+void ProgramInstance::CommandReceived(InstanceCommand command) {
     // Run outside the socket's handler: opening the bench lets events run.
     QTimer::singleShot(0, this, [this, command] {
-        if (OnCommand) OnCommand(*command);
+        if (OnCommand) OnCommand(command);
     });
 }

@@ -1,17 +1,15 @@
-// One running ruler per user and display: a later start hands its command over a local socket
-// that only this user can reach to the ruler that runs, and exits without touching the settings.
+// One running ruler per user and display: the ruler holds a lock for as long as it runs, and a
+// later start hands its command over a local socket that only this user can reach to the ruler
+// that runs, and exits without touching the settings.
 #pragma once
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <functional>
-#include <memory>
 #include <optional>
 
-class QLocalServer;
-class QLocalSocket;
-class QLockFile;
+class QSocketNotifier;
 
 // What a start asks of the ruler: to come to the front, or to open the measuring bench.
 enum class InstanceCommand { Raise, Measure };
@@ -37,12 +35,16 @@ public:
     // Longest command line accepted, and how long a caller has to send it.
     static constexpr int MaxCommandLength = 32;
     static constexpr int ReadTimeoutMs = 1000;
+    // How long a start waits for a ruler that is itself starting to listen.
+    static constexpr int StartingRulerWaitMs = 3000;
 
     explicit ProgramInstance(QString socketPath);
+    // Stops listening and lets the next start be the ruler.
     ~ProgramInstance() override;
 
     enum class Outcome {
-        // No ruler runs for this user and display: this one listens now.
+        // No ruler runs for this user and display: this one is the ruler now, and later starts
+        // wait until it listens.
         First,
         // The running ruler took the command.
         HandedOver,
@@ -51,8 +53,12 @@ public:
         // Nowhere to listen (no private folder, a path too long): this one runs alone.
         Alone,
     };
-    // Hands `command` to the ruler that runs, or becomes the one that runs and listens.
-    Outcome HandOverOrListen(InstanceCommand command);
+    // Hands `command` to the ruler that runs, or becomes the one that runs.
+    Outcome HandOverOrClaim(InstanceCommand command);
+
+    // Answers later starts from now on; for the start that came out First. False when the
+    // socket cannot be made.
+    bool Listen();
 
     // Runs for each command a later start hands over, from the event loop.
     std::function<void(InstanceCommand)> OnCommand;
@@ -60,12 +66,13 @@ public:
     const QString& SocketPath() const { return socketPath_; }
 
 private:
-    bool HandOver(QLocalSocket& socket, InstanceCommand command);
-    bool Listen();
     void AcceptConnections();
-    void ReadCommand(QLocalSocket* socket);
+    void CommandReceived(InstanceCommand command);
 
     QString socketPath_;
-    QLocalServer* server_ = nullptr;
+    int lockFd_ = -1;
+    bool claimed_ = false;
+    int serverFd_ = -1;
+    QSocketNotifier* serverNotifier_ = nullptr;
     int openConnections_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QString>
 
-// Reads an XPM picture; a null pixmap when it is missing or damaged. The format is named and not
-// guessed: guessing makes Qt load every image plugin (and libjpeg) at start-up to ask each one.
+// Reads an XPM picture; a null pixmap when it is missing or damaged. Its text is decoded as the
+// code it is, not read as an image file: that would make Qt look through every image plugin at
+// start-up before the first picture.
 QPixmap LoadXpm(const QString& resource);

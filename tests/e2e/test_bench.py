@@ -167,6 +167,21 @@ class BenchScenarios(harness.RulerTest):
         self.assertFalse(os.path.exists(self.program.options_path))
         self.assertIsNone(self.program.process.poll())
 
+    def test_starts_at_once_give_one_ruler(self):
+        env = self.x.env(**self.x.PROGRAM_ENV)
+        starts = [self.x.spawn([self.program.path, *args], f"start-{n}.log", env=env,
+                               cwd=self.programdir)
+                  for n, args in enumerate(([], [], ["--measure"]))]
+        # One is the ruler; the others hand their command to it and end.
+        poll(lambda: sum(start.poll() is None for start in starts) == 1,
+             "all starts but one to end",
+             details=lambda: "".join(self.x.log(f"start-{n}.log") for n in range(3)))
+        self.assertEqual(sorted(start.returncode for start in starts if start.poll() is not None),
+                         [0, 0])
+        poll(lambda: len(self.x.windows(TITLE)) == 1 or self.x.find_window(SCREEN_W, SCREEN_H),
+             "the one ruler or its bench to show")
+        self.assertLessEqual(len(self.x.windows(TITLE)), 1)
+
     def test_measure_on_the_command_line_starts_a_ruler_when_none_runs(self):
         self.program.args = ["--measure"]
         self.program.start()

@@ -13,6 +13,7 @@ import os
 import signal
 import stat
 import subprocess
+import tempfile
 import urllib.parse
 import urllib.request
 
@@ -250,11 +251,16 @@ class InstallTest(harness.RulerTest):
         program = self.installed()
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY",
                                                                   "QT_QPA_PLATFORM")}
-        for display in (None, "", ":999999"):
-            with self.subTest(DISPLAY=display):
+        # The last: a Wayland display that is not there, which the toolkit finds out (in a
+        # session's private folder, as Wayland has one).
+        runtime = tempfile.mkdtemp(dir=self.workdir)
+        for display, more in ((None, {}), ("", {}), (":999999", {}),
+                              (None, {"QT_QPA_PLATFORM": "wayland", "XDG_RUNTIME_DIR": runtime,
+                                      "WAYLAND_DISPLAY": "wayland-999999"})):
+            with self.subTest(DISPLAY=display, **more):
                 if display is not None:
                     env["DISPLAY"] = display
-                result = subprocess.run([program.path], env=env, capture_output=True,
+                result = subprocess.run([program.path], env={**env, **more}, capture_output=True,
                                         text=True, timeout=harness.TIMEOUT)
                 self.assertEqual(result.returncode, 1)
                 self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)

@@ -26,24 +26,34 @@ protected:
 
     QString SocketPath() const { return folder_.path() + QStringLiteral("/ruler.socket"); }
 
-    // The running ruler listens, as the program's start makes it.
-    void Listen() {
+    // The ruler that runs, as the program's start makes it: first the claim, then (once its
+    // window is on its way) the socket.
+    void Claim() {
         running_ = std::make_unique<ProgramInstance>(SocketPath());
-        ASSERT_EQ(running_->HandOverOrListen(InstanceCommand::Raise), Outcome::First);
-        running_->OnCommand = [](InstanceCommand command) {
-            Ruler().AnswerLaterStart(command);
-        };
+        ASSERT_EQ(running_->HandOverOrClaim(InstanceCommand::Raise), Outcome::First);
+        running_->OnCommand = [](InstanceCommand command) { Ruler().AnswerLaterStart(command); };
+    }
+    void Listen() {
+        Claim();
+        ASSERT_TRUE(running_->Listen());
     }
 
-    // A later start, in a thread of its own as it would be in a process of its own, while this
-    // one's event loop answers; what it comes to, once the command has run.
-    static Outcome LaterStart(const QString& path, InstanceCommand command) {
-        auto later = std::async(std::launch::async, [path, command] {
-            return ProgramInstance(path).HandOverOrListen(command);
+    // A later start running in a thread of its own, as it would in a process of its own.
+    static std::future<Outcome> BeginLaterStart(const QString& path, InstanceCommand command) {
+        return std::async(std::launch::async, [path, command] {
+            return ProgramInstance(path).HandOverOrClaim(command);
         });
-        const bool ended = QTest::qWaitFor(
-            [&] { return later.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-            15000);
+    }
+
+    static bool Ended(std::future<Outcome>& later) {
+        return later.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
+
+    // A later start while this one's event loop answers; what it comes to, once the command
+    // has run.
+    static Outcome LaterStart(const QString& path, InstanceCommand command) {
+        auto later = BeginLaterStart(path, command);
+        const bool ended = QTest::qWaitFor([&] { return Ended(later); }, 15000);
         if (!ended) ADD_FAILURE() << "the later start did not end";
         QTest::qWait(50);
         return later.get();
@@ -115,13 +125,53 @@ TEST_F(HandOverTest, ASocketLeftByARulerThatCrashedDoesNotStopTheNextStart) {
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ::close(fd);
     ASSERT_TRUE(QFileInfo::exists(SocketPath()));
+    // And its lock file, which nobody holds any more.
+    QFile lock(SocketPath() + QStringLiteral(".lock"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write("4242\n");
+    lock.close();
 
     Listen();
     EXPECT_EQ(LaterStart(SocketPath(), InstanceCommand::Measure), Outcome::HandedOver);
     EXPECT_TRUE(Bench().isVisible());
 }
 
+TEST_F(HandOverTest, AStartWhileTheRulerIsStillStartingWaitsUntilItListensAndHandsOver) {
+    ShowRuler();
+    Claim();
+    Desktop().Pointer = {300, 200};
+    auto later = BeginLaterStart(SocketPath(), InstanceCommand::Measure);
+    // No second ruler while the first has its lock and no socket yet.
+    QTest::qWait(300);
+    EXPECT_FALSE(Ended(later));
+    ASSERT_TRUE(running_->Listen());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Ended(later); }, 15000));
+    EXPECT_EQ(later.get(), Outcome::HandedOver);
+    EXPECT_TRUE(QTest::qWaitFor([] { return Bench().isVisible(); }, 2000));
+}
+
+TEST_F(HandOverTest, ARulerThatEndedLetsTheNextStartBeTheRuler) {
+    Listen();
+    running_.reset();
+    EXPECT_FALSE(QFileInfo::exists(SocketPath()));
+    EXPECT_EQ(LaterStart(SocketPath(), InstanceCommand::Raise), Outcome::First);
+}
+
+TEST_F(HandOverTest, WithoutRoomForTheSocketsNameTheRulerRunsAlone) {
+    ProgramInstance instance(folder_.path() + QLatin1Char('/') + QString(120, QLatin1Char('s')));
+    EXPECT_EQ(instance.HandOverOrClaim(InstanceCommand::Raise), Outcome::Alone);
+    EXPECT_FALSE(instance.Listen());
+}
+
 TEST_F(HandOverTest, ARulerThatDoesNotAnswerIsLeftRunningAndNoSecondOneStarts) {
+    {
+        SCOPED_TRACE("a ruler that holds its lock and never listens");
+        Claim();
+        EXPECT_EQ(LaterStart(SocketPath(), InstanceCommand::Raise), Outcome::NoAnswer);
+        EXPECT_FALSE(QFileInfo::exists(SocketPath()));
+        running_.reset();
+    }
+
     // Takes the connection and never answers, as a ruler stuck in a long wait would.
     QLocalServer silent;
     ASSERT_TRUE(silent.listen(SocketPath()));
