@@ -1,5 +1,7 @@
 #include "SwayIpc.h"
 
+#include "LocalSocket.h"
+
 #include <QByteArray>
 #include <QSocketNotifier>
 #include <QtGlobal>
@@ -8,7 +10,6 @@
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -17,6 +18,7 @@ constexpr std::uint32_t RunCommand = 0;
 constexpr char Magic[] = "i3-ipc";
 constexpr int HeaderBytes = 6 + 2 * sizeof(std::uint32_t);
 constexpr int AnswerTimeoutMs = 200;
+constexpr int ConnectTimeoutMs = 200;
 
 // One connection for the program's life, opened at the first command and opened again after
 // sway closed it. Its answers are either dropped as they come, or waited for one by one.
@@ -39,18 +41,10 @@ public:
 
 private:
     bool Open() {
-        const QByteArray path = qgetenv("SWAYSOCK");
-        sockaddr_un address{};
-        if (path.isEmpty() || static_cast<size_t>(path.size()) >= sizeof address.sun_path)
-            return false;
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, path.constData(), path.size());
-        fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const std::optional<sockaddr_un> address = LocalAddress(qEnvironmentVariable("SWAYSOCK"));
+        if (!address) return false;
+        fd_ = ConnectLocal(*address, ConnectTimeoutMs).Release();
         if (fd_ < 0) return false;
-        if (connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            Close();
-            return false;
-        }
         if (waitsForAnswers_) return true;
         // The replies say only whether each command succeeded: read them as they come, so that
         // they never fill the socket, and keep nothing.
