@@ -199,6 +199,8 @@ void FormWindow::FinishMapping() {
 
 void FormWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
+    // Onto another monitor: a cover of that monitor's pixels.
+    if (deviceMirror_ && !deviceMirror_->MoveTo(pos())) RenewCover();
     if (boundsAsked_ && geometry() == *boundsAsked_) boundsAsked_.reset();
     if (!placeToKeep_ || !event->spontaneous()) return;
     // The first move the window manager makes on its own is answered once with our place.
@@ -248,11 +250,36 @@ void FormWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     for (const QRect& rect : event->region())
         painter.drawImage(rect, buffer_, rect);
+    if (deviceMirror_) deviceMirror_->Mirror(buffer_, event->region());
 }
 
 void FormWindow::resizeEvent(QResizeEvent*) {
     if (boundsAsked_ && geometry() == *boundsAsked_) boundsAsked_.reset();
     Repaint();
+    // A cover keeps its size.
+    if (deviceMirror_) RenewCover();
+}
+
+void FormWindow::RenewCover() {
+    // A base picture belongs to the bounds it was taken for: with it, the cover just goes.
+    const bool again = !deviceMirror_->HasBase();
+    deviceMirror_.reset();
+    if (again) ShowAtDevicePixels();
+}
+
+void FormWindow::hideEvent(QHideEvent* event) {
+    deviceMirror_.reset();
+    QWidget::hideEvent(event);
+}
+
+bool FormWindow::ShowAtDevicePixels(QImage base, QImage fine) {
+    deviceMirror_.reset();
+    auto cover = Screen().Reader().CoverAtDevicePixels(geometry());
+    if (!cover) return false;
+    deviceMirror_ = std::make_unique<DeviceMirror>(std::move(cover), std::move(base),
+                                                   std::move(fine));
+    deviceMirror_->Mirror(buffer_, rect());
+    return true;
 }
 
 void FormWindow::ShowSizingCursor(HitResult zone) {
