@@ -9,6 +9,10 @@
 #include <QPoint>
 #include <QRect>
 
+// Which covers stand above which: a tool window's cover (the magnifier's) above a cover of the
+// whole monitor (a frozen screen's), whichever came first.
+enum class CoverLevel { Screen, AboveScreen };
+
 class DeviceCover {
 public:
     virtual ~DeviceCover() = default;

@@ -37,8 +37,10 @@ public:
         (void)area;
         return {};
     }
-    virtual std::unique_ptr<DeviceCover> CoverAtDevicePixels(const QRect& area) {
+    virtual std::unique_ptr<DeviceCover> CoverAtDevicePixels(const QRect& area,
+                                                             CoverLevel level) {
         (void)area;
+        (void)level;
         return nullptr;
     }
     // Makes the next copies show the screen as it is now rather than a frame from a moment ago,

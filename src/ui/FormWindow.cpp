@@ -250,7 +250,28 @@ void FormWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     for (const QRect& rect : event->region())
         painter.drawImage(rect, buffer_, rect);
-    if (deviceMirror_) deviceMirror_->Mirror(buffer_, event->region());
+    if (deviceMirror_ && !mirroring_) QueueMirror(event->region());
+}
+
+void FormWindow::QueueMirror(const QRegion& region) {
+    // After the event: child widgets (the magnifier's labels) paint after the window.
+    const bool first = mirrorPending_.isEmpty();
+    mirrorPending_ += region;
+    if (first) QMetaObject::invokeMethod(this, [this] { MirrorPending(); }, Qt::QueuedConnection);
+}
+
+void FormWindow::MirrorPending() {
+    const QRegion region = std::exchange(mirrorPending_, QRegion());
+    if (!deviceMirror_ || region.isEmpty()) return;
+    if (findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
+        return deviceMirror_->Mirror(buffer_, region);
+    // Child widgets paint on the screen only: the area is drawn again with them.
+    QImage composite(size(), QImage::Format_RGB32);
+    mirroring_ = true;
+    // The region's corner lands at the given offset, so at its own place.
+    render(&composite, region.boundingRect().topLeft(), region);
+    mirroring_ = false;
+    deviceMirror_->Mirror(composite, region);
 }
 
 void FormWindow::resizeEvent(QResizeEvent*) {
@@ -264,7 +285,7 @@ void FormWindow::RenewCover() {
     // A base picture belongs to the bounds it was taken for: with it, the cover just goes.
     const bool again = !deviceMirror_->HasBase();
     deviceMirror_.reset();
-    if (again) ShowAtDevicePixels();
+    if (again) ShowAtDevicePixels(coverLevel_);
 }
 
 void FormWindow::hideEvent(QHideEvent* event) {
@@ -272,13 +293,14 @@ void FormWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
 }
 
-bool FormWindow::ShowAtDevicePixels(QImage base, QImage fine) {
+bool FormWindow::ShowAtDevicePixels(CoverLevel level, QImage base, QImage fine) {
     deviceMirror_.reset();
-    auto cover = Screen().Reader().CoverAtDevicePixels(geometry());
+    coverLevel_ = level;
+    auto cover = Screen().Reader().CoverAtDevicePixels(geometry(), level);
     if (!cover) return false;
     deviceMirror_ = std::make_unique<DeviceMirror>(std::move(cover), std::move(base),
                                                    std::move(fine));
-    deviceMirror_->Mirror(buffer_, rect());
+    QueueMirror(rect());
     return true;
 }
 

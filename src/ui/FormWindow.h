@@ -91,11 +91,11 @@ public:
     int Alpha() const { return alpha_; }
 
     // Where the compositor would stretch the window (sway at a scale), shows it at its monitor's
-    // own pixels in a cover above every window until it hides, as DeviceMirror describes; the
+    // own pixels in a cover above every window (at `level`) until it hides, as DeviceMirror describes; the
     // window beneath keeps the pointer and the keys. `base` is the picture the window shows
     // under its marks and `fine` the same at the monitor's pixels, or both null. False where
     // X windows show every pixel or no cover can be made.
-    bool ShowAtDevicePixels(QImage base = {}, QImage fine = {});
+    bool ShowAtDevicePixels(CoverLevel level, QImage base = {}, QImage fine = {});
     bool ShownAtDevicePixels() const { return deviceMirror_ != nullptr; }
     void EndDevicePixels() { deviceMirror_.reset(); }
 
@@ -144,6 +144,9 @@ private:
     void ResizeBuffer();
     // A new cover after the window changed size or monitor.
     void RenewCover();
+    // Puts `region` on the cover once the event's painting is over.
+    void QueueMirror(const QRegion& region);
+    void MirrorPending();
     void DrawPicture();
     void ShowSizingCursor(HitResult zone);
     void FinishMapping();
@@ -163,6 +166,10 @@ private:
     std::optional<QPoint> placeToKeep_;
     std::optional<QRect> boundsAsked_;
     std::unique_ptr<DeviceMirror> deviceMirror_;
+    CoverLevel coverLevel_ = CoverLevel::Screen;
+    QRegion mirrorPending_;
+    // Drawing the window again for its cover, which is not to be mirrored once more.
+    bool mirroring_ = false;
     bool askQueued_ = false;
     QImage buffer_;
     Canvas canvas_;

@@ -43,7 +43,7 @@ void TFrozenScreen::Start() {
     update();
     show();
     raise();
-    if (!finePicture_.isNull()) ShowAtDevicePixels(Image1, finePicture_);
+    if (!finePicture_.isNull()) ShowAtDevicePixels(CoverLevel::Screen, Image1, finePicture_);
     // The window manager never gives the window the focus: it takes the keyboard itself, so the
     // keys reach it.
     grabKeyboard();
@@ -116,10 +116,10 @@ void TFrozenScreen::Timer1Timer() {
     if (!isVisible()) return;
     SetStayOnTop(this, true);
     SetStayOnTop(frmMagnifier, true);
-    // Over a cover, the magnifier needs one of its own, made after it, to stay in sight.
+    // Over a cover, the magnifier needs one of its own, above it, to stay in sight.
     if (ShownAtDevicePixels() && frmMagnifier && frmMagnifier->isVisible() &&
         !frmMagnifier->ShownAtDevicePixels())
-        frmMagnifier->ShowAtDevicePixels();
+        frmMagnifier->ShowAtDevicePixels(CoverLevel::AboveScreen);
 }
 
 PixelView TFrozenScreen::FrozenPixels() const {

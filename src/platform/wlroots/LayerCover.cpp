@@ -26,7 +26,8 @@ static const zwlr_layer_surface_v1_listener LayerListener{LayerCover::Listeners:
 
 std::unique_ptr<LayerCover> LayerCover::Make(const Globals& globals, wl_output* output,
                                              const QRect& outputArea, const QRect& area,
-                                             const QSize& pixels, const Wait& wait) {
+                                             const QSize& pixels, CoverLevel level,
+                                             const Wait& wait) {
     if (!globals.display || !globals.compositor || !globals.shm || !globals.layerShell ||
         !globals.viewporter || area.isEmpty() || pixels.isEmpty())
         return nullptr;
@@ -48,7 +49,9 @@ std::unique_ptr<LayerCover> LayerCover::Make(const Globals& globals, wl_output* 
     cover->viewport_ = wp_viewporter_get_viewport(globals.viewporter, cover->surface_);
     wp_viewport_set_destination(cover->viewport_, area.width(), area.height());
     cover->layer_ = zwlr_layer_shell_v1_get_layer_surface(
-        globals.layerShell, cover->surface_, output, ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY,
+        globals.layerShell, cover->surface_, output,
+        level == CoverLevel::Screen ? ZWLR_LAYER_SHELL_V1_LAYER_TOP
+                                    : ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY,
         "tessery-cover");
     zwlr_layer_surface_v1_add_listener(cover->layer_, &LayerListener, cover.get());
     zwlr_layer_surface_v1_set_size(cover->layer_, uint32_t(area.width()),

@@ -1,5 +1,6 @@
-// A cover made of a layer-shell surface in a wlroots compositor's overlay layer: above every
-// window, with an empty input region so that the pointer reaches the X windows beneath, never
+// A cover made of a layer-shell surface of a wlroots compositor: above every window (the top
+// layer for a cover of the screen, the overlay layer above it for a tool's, since sway stacks
+// the surfaces of one layer newest first), with an empty input region so that the pointer reaches the X windows beneath, never
 // given the keyboard, and showing a buffer of the monitor's own pixels stretched by a viewport
 // to the area's size in layout coordinates, which is one buffer pixel to one monitor pixel.
 #pragma once
@@ -37,7 +38,8 @@ public:
     // null when the compositor lacks a global or would not configure the surface.
     static std::unique_ptr<LayerCover> Make(const Globals& globals, wl_output* output,
                                             const QRect& outputArea, const QRect& area,
-                                            const QSize& pixels, const Wait& wait);
+                                            const QSize& pixels, CoverLevel level,
+                                            const Wait& wait);
     ~LayerCover() override;
 
     void Show(const QRect& part) override;

@@ -402,12 +402,13 @@ QImage WlrScreencopy::DevicePicture(const QRect& area) const {
     return output ? output->picture.copy(pixels) : QImage();
 }
 
-std::unique_ptr<DeviceCover> WlrScreencopy::CoverAtDevicePixels(const QRect& area) {
+std::unique_ptr<DeviceCover> WlrScreencopy::CoverAtDevicePixels(const QRect& area,
+                                                                CoverLevel level) {
     QRect pixels;
     const Output* output = FinerOutputOf(area, &pixels);
     if (!output) return nullptr;
     const LayerCover::Globals globals{display_, compositor_, shm_, layerShell_, viewporter_};
-    return LayerCover::Make(globals, output->output, output->area, area, pixels.size(),
+    return LayerCover::Make(globals, output->output, output->area, area, pixels.size(), level,
                             [this](const std::function<bool()>& done) {
                                 return WaitUntil(done, CaptureTimeoutMs);
                             });

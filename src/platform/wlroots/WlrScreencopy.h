@@ -31,7 +31,8 @@ public:
     bool Refresh() override;
     QString Problem() const override { return {}; }
     QImage DevicePicture(const QRect& area) const override;
-    std::unique_ptr<DeviceCover> CoverAtDevicePixels(const QRect& area) override;
+    std::unique_ptr<DeviceCover> CoverAtDevicePixels(const QRect& area,
+                                                     CoverLevel level) override;
 
     // The outputs' places in X coordinates, as the compositor reports them.
     std::vector<QRect> OutputAreas() const;
