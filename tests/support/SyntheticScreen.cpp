@@ -18,6 +18,18 @@ public:
         return desktop_.Problem.isEmpty();
     }
     QString Problem() const override { return desktop_.Problem; }
+    QImage DevicePicture(const QRect& area) const override {
+        const int s = desktop_.Stretch;
+        if (s == 1) return {};
+        QImage picture(area.size() * s, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, SyntheticScreen::DevicePatternAt(area.x() * s + x,
+                                                                        area.y() * s + y));
+        return picture;
+    }
+    std::unique_ptr<DeviceCover> CoverAtDevicePixels(const QRect& area,
+                                                     CoverLevel level) override;
     bool AskingUser() const override { return desktop_.AskingUser; }
     QString ScreenCastToken() const override { return desktop_.ScreenCastToken; }
     void SetScreenCastToken(const QString& token) override { desktop_.ScreenCastToken = token; }
@@ -25,6 +37,36 @@ public:
 private:
     SyntheticScreen& desktop_;
 };
+
+// A cover that keeps what it was last asked to show, listed in the desktop while it lives.
+class SyntheticCover final : public DeviceCover {
+public:
+    SyntheticCover(SyntheticScreen& desktop, const QRect& area, CoverLevel level)
+        : desktop_(desktop), record_{area, level, {}} {
+        picture_ = QImage(area.size() * desktop.Stretch, QImage::Format_RGB32);
+        picture_.fill(Qt::black);
+        desktop_.Covers.push_back(&record_);
+    }
+    ~SyntheticCover() override { std::erase(desktop_.Covers, &record_); }
+    void Show(const QRect& part) override {
+        if (record_.shown.isNull()) record_.shown = QImage(picture_.size(), picture_.format());
+        Canvas(record_.shown).CopyRect(ToTRect(part), picture_, ToTRect(part));
+    }
+    bool MoveTo(const QPoint& place) override {
+        record_.area.moveTopLeft(place);
+        return true;
+    }
+
+private:
+    SyntheticScreen& desktop_;
+    SyntheticScreen::Cover record_;
+};
+
+std::unique_ptr<DeviceCover> SyntheticReader::CoverAtDevicePixels(const QRect& area,
+                                                                  CoverLevel level) {
+    if (desktop_.Stretch == 1) return nullptr;
+    return std::make_unique<SyntheticCover>(desktop_, area, level);
+}
 
 } // namespace
 

@@ -30,8 +30,23 @@ public:
     // a test that changes it calls the reader's AskingUserChanged, as the reader would.
     bool AskingUser = false;
 
+    // A compositor that stretches X windows: each screen pixel is Stretch x Stretch monitor
+    // pixels, the monitors show DevicePatternAt at their own pixels, and the program gets covers.
+    int Stretch = 1;
+    // A cover the program made, while it lives.
+    struct Cover {
+        QRect area;
+        CoverLevel level;
+        // The cover's pixels as last shown.
+        QImage shown;
+    };
+    std::vector<Cover*> Covers;
+
     // The pattern's colour at a screen point.
     static QRgb PatternAt(int x, int y);
+    // A pattern at the monitors' own pixels, in which every pixel differs from its neighbours
+    // and from PatternAt's.
+    static QRgb DevicePatternAt(int x, int y) { return PatternAt(x, y) ^ 0x00800000u; }
 
     std::vector<MonitorInfo> Monitors() const override;
     QPoint CursorPos() const override { return Pointer; }
