@@ -7,7 +7,7 @@ import unittest
 
 import clipboard
 import harness
-from harness import BACKGROUND, poll
+from harness import BACKGROUND, P2P_BUTTON, poll
 from test_sway import RULER, SwayTest, options
 from wayland import OUTPUT_H, OUTPUT_W, pattern
 
@@ -109,9 +109,26 @@ class ScaledSway(SwayTest):
         return (left, top, math.floor((x + w) * self.scale) - left,
                 math.floor((y + h) * self.scale) - top)
 
+    def open_point_to_point(self, ruler):
+        self.sway.move(ruler[0] + P2P_BUTTON[0], ruler[1] + P2P_BUTTON[1])
+        self.sway.press()
+        self.sway.release()
+        poll(lambda: self.program.ended() or self.sway.find_window(OUTPUT_W, OUTPUT_H),
+             "the point-to-point overlay", details=self.program.details)
+
     def test_the_frozen_picture_shows_every_device_pixel(self):
         self.start_program(options(RULER[0], RULER[1], False))
         _, ruler = self.ruler()
+        for way, freeze in (
+                ("the bench", lambda: self.open_bench_with_f((ruler[0] + 300, ruler[1] + 70))),
+                ("point to point", lambda: self.open_point_to_point(ruler))):
+            with self.subTest(way):
+                self.frozen_at_every_device_pixel(freeze, ruler)
+
+    def frozen_at_every_device_pixel(self, freeze, ruler):
+        """Over the fine pattern, `freeze` shows the screen as it was at the output's device
+        pixels, with the magnifier over it, until Escape gives the live desktop and the ruler
+        back."""
         calm = self.in_device_pixels(CALM)
         self.sway.show_pattern()
 
@@ -121,25 +138,24 @@ class ScaledSway(SwayTest):
             return alike_neighbours(image, calm) + (not_the_tile(image, calm) if exact else [])
         before = self.wait_for_picture(fine, "the pattern at device-pixel detail")
 
-        self.open_bench_with_f((ruler[0] + 300, ruler[1] + 70))
-        _, (mx, my, _, _) = self.magnifier()
-        # From here the live desktop is plain: only a frozen picture still shows the pattern.
-        self.sway.show_colour(LIVE)
+        freeze()
+        try:
+            _, (mx, my, _, _) = self.magnifier()
+            # From here the live desktop is plain: only a frozen picture still shows the pattern.
+            self.sway.show_colour(LIVE)
 
-        # The magnifier stands over the frozen picture: the silver of its info box, along the
-        # row between the two tips.
-        tips_gap = self.in_device_pixels((mx + 12, my + 255, 182, 1))
-
-        def magnifier_shown(image):
-            return unlike(image, SILVER, tips_gap)
-        self.wait_for_picture(magnifier_shown, "the magnifier over the frozen picture")
-        self.wait_for_picture(lambda image: unlike(image, before, calm),
-                              "the frozen picture to be the screen before, device pixel for "
-                              "device pixel")
-
-        self.sway.key("Escape")
-        poll(lambda: self.sway.find_window(OUTPUT_W, OUTPUT_H) is None, "the bench to go",
-             details=self.program.details)
+            # The magnifier stands over the frozen picture: the silver of its info box, along
+            # the row between the two tips.
+            tips_gap = self.in_device_pixels((mx + 12, my + 255, 182, 1))
+            self.wait_for_picture(lambda image: unlike(image, SILVER, tips_gap),
+                                  "the magnifier over the frozen picture")
+            self.wait_for_picture(lambda image: unlike(image, before, calm),
+                                  "the frozen picture to be the screen before, device pixel "
+                                  "for device pixel")
+        finally:
+            self.sway.key("Escape")
+            poll(lambda: self.sway.find_window(OUTPUT_W, OUTPUT_H) is None,
+                 "the frozen screen to go", details=self.program.details)
         across = self.in_device_pixels((ruler[0], ruler[1] + ruler[3] // 2, ruler[2], 1))
 
         def live(image):
