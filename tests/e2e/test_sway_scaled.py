@@ -1,6 +1,7 @@
 """The ruler in headless sway on a scaled output: sway hands X windows desktop pixels and
 stretches them to the output's device pixels, so the ruler's pixel readings (px) count the device
-pixels under a length and its desktop pixels (dp) the window's own."""
+pixels under a length and its desktop pixels (dp) the window's own. A frozen screen still shows
+every device pixel of the output, not the X window's stretched picture of it."""
 
 import math
 import unittest
@@ -37,7 +38,9 @@ def alike_neighbours(image, rect, step=8):
     found += [f"({i},{j}) is {image(i, j)} as the one below"
               for i in range(x, x + w, step) for j in range(y, y + h - 1)
               if image(i, j) == image(i, j + 1)]
-    return found[:1] and [f"{len(found)} pairs of neighbours alike"] + found[:5]
+    if not found:
+        return []
+    return [f"{len(found)} pairs of neighbours alike"] + found[:5]
 
 
 def not_the_tile(image, rect, step=8):
@@ -58,14 +61,16 @@ def unlike(image, wanted, rect):
     else:
         wanted_row = lambda j: row_of(wanted, x, j, w)  # noqa: E731
     rows = [j for j in range(y, y + h) if row_of(image, x, j, w) != wanted_row(j)]
-    found = []
+    if not rows:
+        return []
+    found = [f"{len(rows)} of {h} rows differ"]
     for j in rows[:3]:
         columns = [i for i in range(x, x + w) if image(i, j) != wanted(i, j)]
         odd = sum(1 for i in columns if i % 2)
         found.append(f"row {j}: {len(columns)} of {w} columns ({odd} odd, "
                      f"{len(columns) - odd} even), first ({columns[0]},{j}) is "
                      f"{image(columns[0], j)}, not {wanted(columns[0], j)}")
-    return rows[:1] and [f"{len(rows)} of {h} rows differ"] + found
+    return found
 
 
 class ScaledSway(SwayTest):

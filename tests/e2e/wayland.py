@@ -4,9 +4,10 @@ GNOME Shell and KWin.
 Wayland compositors refuse to run as root, so when the tests run as root the session belongs to
 the tests' account (see harness.account). Each session runs inside dbus-run-session on one
 1280 x 800 output. Under sway (WLR_BACKENDS=headless, the pixman renderer) the output shows a
-solid background and a bar along the top that a Wayland client (swaybar) draws; screenshots come
-from grim. X windows are read, and the pointer and keys driven, through XWayland (XTEST): with no
-input device the seat offers no pointer, so sway's own cursor commands reach no client.
+solid background (or, when asked, a fine pattern) and a bar along the top that a Wayland client
+(swaybar) draws; screenshots come from grim. X windows are read, and the pointer and keys driven,
+through XWayland (XTEST): with no input device the seat offers no pointer, so sway's own cursor
+commands reach no client.
 """
 
 import glob
