@@ -32,6 +32,16 @@ inline int PicturePixel(int x, int areaSide, int pictureSide) {
     return int((long long)x * pictureSide / areaSide);
 }
 
+// The block of picture pixels that shows `part` (coordinates within the monitor) of a monitor
+// `areaSize` X pixels large whose picture is `pictureSize` pixels large.
+inline QRect PicturePixels(const QRect& part, QSize areaSize, QSize pictureSize) {
+    const QPoint from(PicturePixel(part.left(), areaSize.width(), pictureSize.width()),
+                      PicturePixel(part.top(), areaSize.height(), pictureSize.height()));
+    const QPoint to(PicturePixel(part.right() + 1, areaSize.width(), pictureSize.width()),
+                    PicturePixel(part.bottom() + 1, areaSize.height(), pictureSize.height()));
+    return QRect(from, QSize(to.x() - from.x(), to.y() - from.y()));
+}
+
 // Copies `area` (X screen coordinates) from the monitors' pictures into `target` with the area's
 // top-left at `at`. Pixels that no picture shows leave the target as it was, and so does a monitor
 // whose area no monitor can have.

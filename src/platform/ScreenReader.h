@@ -2,6 +2,8 @@
 // portal/) and a null one, chosen once in Backends.cpp. Windows never learn which they have.
 #pragma once
 
+#include "DeviceCover.h"
+
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -27,6 +29,19 @@ public:
     virtual void Leaving(const QRect& area, const QImage& looks) {
         (void)area;
         (void)looks;
+    }
+    // Where the monitor holding `area` (X screen coordinates) has more pixels than X gives it:
+    // the last refreshed picture of the area at the monitor's own pixels, and a cover to show
+    // such pixels over the area. Null where X windows show every pixel, or no cover can be made.
+    virtual QImage DevicePicture(const QRect& area) const {
+        (void)area;
+        return {};
+    }
+    virtual std::unique_ptr<DeviceCover> CoverAtDevicePixels(const QRect& area,
+                                                             CoverLevel level) {
+        (void)area;
+        (void)level;
+        return nullptr;
     }
     // Makes the next copies show the screen as it is now rather than a frame from a moment ago,
     // for a freeze. False when the screen could not be read.

@@ -199,6 +199,8 @@ void FormWindow::FinishMapping() {
 
 void FormWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
+    // Onto another monitor: a cover of that monitor's pixels.
+    if (deviceMirror_ && !deviceMirror_->MoveTo(pos())) RenewCover();
     if (boundsAsked_ && geometry() == *boundsAsked_) boundsAsked_.reset();
     if (!placeToKeep_ || !event->spontaneous()) return;
     // The first move the window manager makes on its own is answered once with our place.
@@ -248,11 +250,58 @@ void FormWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     for (const QRect& rect : event->region())
         painter.drawImage(rect, buffer_, rect);
+    if (deviceMirror_ && !mirroring_) QueueMirror(event->region());
+}
+
+void FormWindow::QueueMirror(const QRegion& region) {
+    // After the event: child widgets (the magnifier's labels) paint after the window.
+    const bool first = mirrorPending_.isEmpty();
+    mirrorPending_ += region;
+    if (first) QMetaObject::invokeMethod(this, [this] { MirrorPending(); }, Qt::QueuedConnection);
+}
+
+void FormWindow::MirrorPending() {
+    const QRegion region = std::exchange(mirrorPending_, QRegion());
+    if (!deviceMirror_ || region.isEmpty()) return;
+    if (findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
+        return deviceMirror_->Mirror(buffer_, region);
+    // Child widgets paint on the screen only: the area is drawn again with them.
+    QImage composite(size(), QImage::Format_RGB32);
+    mirroring_ = true;
+    // The region's corner lands at the given offset, so at its own place.
+    render(&composite, region.boundingRect().topLeft(), region);
+    mirroring_ = false;
+    deviceMirror_->Mirror(composite, region);
 }
 
 void FormWindow::resizeEvent(QResizeEvent*) {
     if (boundsAsked_ && geometry() == *boundsAsked_) boundsAsked_.reset();
     Repaint();
+    // A cover keeps its size.
+    if (deviceMirror_) RenewCover();
+}
+
+void FormWindow::RenewCover() {
+    // A base picture belongs to the bounds it was taken for: with it, the cover just goes.
+    const bool again = !deviceMirror_->HasBase();
+    deviceMirror_.reset();
+    if (again) ShowAtDevicePixels(coverLevel_);
+}
+
+void FormWindow::hideEvent(QHideEvent* event) {
+    deviceMirror_.reset();
+    QWidget::hideEvent(event);
+}
+
+bool FormWindow::ShowAtDevicePixels(CoverLevel level, QImage base, QImage fine) {
+    deviceMirror_.reset();
+    coverLevel_ = level;
+    auto cover = Screen().Reader().CoverAtDevicePixels(geometry(), level);
+    if (!cover) return false;
+    deviceMirror_ = std::make_unique<DeviceMirror>(std::move(cover), std::move(base),
+                                                   std::move(fine));
+    QueueMirror(rect());
+    return true;
 }
 
 void FormWindow::ShowSizingCursor(HitResult zone) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Canvas.h"
+#include "DeviceMirror.h"
 #include "Geometry.h"
 #include "RulerRules.h"
 #include "ScreenServices.h"
@@ -89,6 +90,15 @@ public:
     void HideAtOnce();
     int Alpha() const { return alpha_; }
 
+    // Where the compositor would stretch the window (sway at a scale), shows it at its monitor's
+    // own pixels in a cover above every window (at `level`) until it hides, as DeviceMirror describes; the
+    // window beneath keeps the pointer and the keys. `base` is the picture the window shows
+    // under its marks and `fine` the same at the monitor's pixels, or both null. False where
+    // X windows show every pixel or no cover can be made.
+    bool ShowAtDevicePixels(CoverLevel level, QImage base = {}, QImage fine = {});
+    bool ShownAtDevicePixels() const { return deviceMirror_ != nullptr; }
+    void EndDevicePixels() { deviceMirror_.reset(); }
+
 protected:
     // Draws the whole picture; the buffer has been filled with the window colour.
     virtual void FormPaint() {}
@@ -107,6 +117,7 @@ protected:
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -131,6 +142,11 @@ private:
     void AskDesktopFor(const QRect& bounds);
     void SendAskedBounds();
     void ResizeBuffer();
+    // A new cover after the window changed size or monitor.
+    void RenewCover();
+    // Puts `region` on the cover once the event's painting is over.
+    void QueueMirror(const QRegion& region);
+    void MirrorPending();
     void DrawPicture();
     void ShowSizingCursor(HitResult zone);
     void FinishMapping();
@@ -149,6 +165,11 @@ private:
     // that moves it while managing it (i3 keeps the client where its title bar would be).
     std::optional<QPoint> placeToKeep_;
     std::optional<QRect> boundsAsked_;
+    std::unique_ptr<DeviceMirror> deviceMirror_;
+    CoverLevel coverLevel_ = CoverLevel::Screen;
+    QRegion mirrorPending_;
+    // Drawing the window again for its cover, which is not to be mirrored once more.
+    bool mirroring_ = false;
     bool askQueued_ = false;
     QImage buffer_;
     Canvas canvas_;

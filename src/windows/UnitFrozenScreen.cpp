@@ -34,6 +34,8 @@ void TFrozenScreen::Freeze(const QRect& monitor) {
     // Parts of the area that cannot be read show the background colour.
     AdoptBackBuffer(Screen().Reader().Grab(area, ToQRgb(ColorToRGB(clBtnFace))));
     Image1 = BackBuffer();
+    // The same moment at the monitor's own pixels, where the window cannot show them all.
+    finePicture_ = Screen().Reader().DevicePicture(area);
     WindowCanvas().SetPen(ToQRgb(clRed), PenMode::NotXor);
 }
 
@@ -41,6 +43,7 @@ void TFrozenScreen::Start() {
     update();
     show();
     raise();
+    if (!finePicture_.isNull()) ShowAtDevicePixels(CoverLevel::Screen, Image1, finePicture_);
     // The window manager never gives the window the focus: it takes the keyboard itself, so the
     // keys reach it.
     grabKeyboard();
@@ -78,6 +81,7 @@ void TFrozenScreen::hideEvent(QHideEvent* event) {
     // Nothing to keep on top while hidden.
     Timer1.stop();
     releaseKeyboard();
+    if (frmMagnifier) frmMagnifier->EndDevicePixels();
     FormWindow::hideEvent(event);
 }
 
@@ -112,6 +116,10 @@ void TFrozenScreen::Timer1Timer() {
     if (!isVisible()) return;
     SetStayOnTop(this, true);
     SetStayOnTop(frmMagnifier, true);
+    // Over a cover, the magnifier needs one of its own, above it, to stay in sight.
+    if (ShownAtDevicePixels() && frmMagnifier && frmMagnifier->isVisible() &&
+        !frmMagnifier->ShownAtDevicePixels())
+        frmMagnifier->ShowAtDevicePixels(CoverLevel::AboveScreen);
 }
 
 PixelView TFrozenScreen::FrozenPixels() const {

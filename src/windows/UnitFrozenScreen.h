@@ -47,4 +47,6 @@ private:
     // The frozen picture's own copy, taken away from the event loop, and the picture it copies.
     QFutureWatcher<QImage> ownCopy_;
     qint64 ownCopyOf_ = 0;
+    // The frozen picture at the monitor's own pixels, where it has more than X's; else null.
+    QImage finePicture_;
 };

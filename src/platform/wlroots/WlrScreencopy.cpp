@@ -1,7 +1,11 @@
 #include "WlrScreencopy.h"
 
+#include "LayerCover.h"
+#include "ShmBuffer.h"
 #include "ShmFrame.h"
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
+#include "viewporter-client-protocol.h"
+#include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 
 #include <QCursor>
@@ -11,8 +15,6 @@
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <wayland-client.h>
 
 namespace {
@@ -24,53 +26,6 @@ constexpr int StreamIdleMs = 1000;
 constexpr int CaptureTimeoutMs = 2000;
 // How far from its hot spot a pointer's picture reaches, in X pixels, with room for large themes.
 constexpr int PointerReach = 128;
-
-// A piece of shared memory that the compositor copies a frame into, made to an offer that
-// ShmOfferBytes accepted.
-struct ShmBuffer {
-    ~ShmBuffer() { Release(); }
-    bool Fits(const ShmOffer& o) const {
-        return buffer && offer.format == o.format && offer.width == o.width &&
-               offer.height == o.height && offer.stride == o.stride;
-    }
-    bool Make(wl_shm* shm, const ShmOffer& o) {
-        Release();
-        const std::size_t bytes = ShmOfferBytes(o);
-        if (bytes == 0) return false;
-        const int fd = memfd_create("tessery-screen", MFD_CLOEXEC);
-        if (fd < 0) return false;
-        if (ftruncate(fd, off_t(bytes)) != 0) {
-            close(fd);
-            return false;
-        }
-        void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-        if (mapped == MAP_FAILED) {
-            close(fd);
-            return false;
-        }
-        data = static_cast<uchar*>(mapped);
-        size = bytes;
-        wl_shm_pool* pool = wl_shm_create_pool(shm, fd, int32_t(bytes));
-        buffer = wl_shm_pool_create_buffer(pool, 0, int32_t(o.width), int32_t(o.height),
-                                           int32_t(o.stride), o.format);
-        wl_shm_pool_destroy(pool);
-        close(fd);
-        offer = o;
-        return buffer != nullptr;
-    }
-    void Release() {
-        if (buffer) wl_buffer_destroy(buffer);
-        if (data) munmap(data, size);
-        buffer = nullptr;
-        data = nullptr;
-        size = 0;
-    }
-
-    wl_buffer* buffer = nullptr;
-    uchar* data = nullptr;
-    std::size_t size = 0;
-    ShmOffer offer;
-};
 
 // The monitor's upright picture from a frame as the output holds it. The output's transform
 // turns the upright picture a quarter counter-clockwise for each step, after a mirror for the
@@ -135,6 +90,16 @@ struct WlrListeners {
         } else if (which == zxdg_output_manager_v1_interface.name) {
             self->xdgOutputs_ = static_cast<zxdg_output_manager_v1*>(wl_registry_bind(
                 registry, name, &zxdg_output_manager_v1_interface, std::min(version, 2u)));
+        } else if (which == wl_compositor_interface.name && version >= 4) {
+            // Version 4 for damage in buffer pixels.
+            self->compositor_ = static_cast<wl_compositor*>(
+                wl_registry_bind(registry, name, &wl_compositor_interface, 4));
+        } else if (which == zwlr_layer_shell_v1_interface.name) {
+            self->layerShell_ = static_cast<zwlr_layer_shell_v1*>(
+                wl_registry_bind(registry, name, &zwlr_layer_shell_v1_interface, 1));
+        } else if (which == wp_viewporter_interface.name) {
+            self->viewporter_ = static_cast<wp_viewporter*>(
+                wl_registry_bind(registry, name, &wp_viewporter_interface, 1));
         } else if (which == zwlr_screencopy_manager_v1_interface.name) {
             self->managerVersion_ = std::min(version, 3u);
             self->manager_ = static_cast<zwlr_screencopy_manager_v1*>(wl_registry_bind(
@@ -269,6 +234,10 @@ WlrScreencopy::~WlrScreencopy() {
     }
     outputs_.clear();
     if (manager_) zwlr_screencopy_manager_v1_destroy(manager_);
+    // Version 1 of the layer shell has no destructor request: only the proxy goes.
+    if (layerShell_) wl_proxy_destroy(reinterpret_cast<wl_proxy*>(layerShell_));
+    if (viewporter_) wp_viewporter_destroy(viewporter_);
+    if (compositor_) wl_compositor_destroy(compositor_);
     if (xdgOutputs_) zxdg_output_manager_v1_destroy(xdgOutputs_);
     if (shm_) wl_shm_destroy(shm_);
     if (registry_) wl_registry_destroy(registry_);
@@ -391,12 +360,7 @@ bool WlrScreencopy::CaptureWithoutPointer() {
         const QRect part = (block & output.area).translated(-output.area.topLeft());
         QImage& picture = kept[i];
         if (!part.isEmpty() && picture.size() == output.picture.size()) {
-            const QSize side = output.area.size(), pixels = picture.size();
-            const QPoint from(PicturePixel(part.left(), side.width(), pixels.width()),
-                              PicturePixel(part.top(), side.height(), pixels.height()));
-            const QPoint to(PicturePixel(part.right() + 1, side.width(), pixels.width()),
-                            PicturePixel(part.bottom() + 1, side.height(), pixels.height()));
-            const QRect pixelsOfPart(from, QSize(to.x() - from.x(), to.y() - from.y()));
+            const QRect pixelsOfPart = PicturePixels(part, output.area.size(), picture.size());
             QPainter painter(&picture);
             painter.setCompositionMode(QPainter::CompositionMode_Source);
             painter.drawImage(pixelsOfPart.topLeft(), output.picture, pixelsOfPart);
@@ -418,4 +382,34 @@ void WlrScreencopy::Copy(const QRect& area, QImage& target, const QPoint& at) {
         for (auto& output : outputs_)
             if (!output->stream || output->stream->finished) StartCapture(*output, true);
     CopyFromPictures(pictures_, area, target, at);
+}
+
+const WlrScreencopy::Output* WlrScreencopy::FinerOutputOf(const QRect& area, QRect* pixels) const {
+    for (const auto& output : outputs_) {
+        const QSize side = output->area.size(), picture = output->picture.size();
+        if (!output->area.contains(area) || picture.width() <= side.width() ||
+            picture.height() <= side.height())
+            continue;
+        *pixels = PicturePixels(area.translated(-output->area.topLeft()), side, picture);
+        return output.get();
+    }
+    return nullptr;
+}
+
+QImage WlrScreencopy::DevicePicture(const QRect& area) const {
+    QRect pixels;
+    const Output* output = FinerOutputOf(area, &pixels);
+    return output ? output->picture.copy(pixels) : QImage();
+}
+
+std::unique_ptr<DeviceCover> WlrScreencopy::CoverAtDevicePixels(const QRect& area,
+                                                                CoverLevel level) {
+    QRect pixels;
+    const Output* output = FinerOutputOf(area, &pixels);
+    if (!output) return nullptr;
+    const LayerCover::Globals globals{display_, compositor_, shm_, layerShell_, viewporter_};
+    return LayerCover::Make(globals, output->output, output->area, area, pixels.size(), level,
+                            [this](const std::function<bool()>& done) {
+                                return WaitUntil(done, CaptureTimeoutMs);
+                            });
 }

@@ -11,9 +11,12 @@
 #include <memory>
 #include <vector>
 
+struct wl_compositor;
 struct wl_display;
 struct wl_registry;
 struct wl_shm;
+struct wp_viewporter;
+struct zwlr_layer_shell_v1;
 struct zxdg_output_manager_v1;
 struct zwlr_screencopy_manager_v1;
 class QSocketNotifier;
@@ -27,6 +30,9 @@ public:
     void Copy(const QRect& area, QImage& target, const QPoint& at) override;
     bool Refresh() override;
     QString Problem() const override { return {}; }
+    QImage DevicePicture(const QRect& area) const override;
+    std::unique_ptr<DeviceCover> CoverAtDevicePixels(const QRect& area,
+                                                     CoverLevel level) override;
 
     // The outputs' places in X coordinates, as the compositor reports them.
     std::vector<QRect> OutputAreas() const;
@@ -51,12 +57,19 @@ private:
     bool Streaming() const;
     bool CaptureAll();
     bool CaptureWithoutPointer();
+    // The output that holds all of `area` and shows it with more pixels than X has, and where
+    // the area lies in its picture.
+    const Output* FinerOutputOf(const QRect& area, QRect* pixels) const;
 
     wl_display* display_ = nullptr;
     wl_registry* registry_ = nullptr;
     wl_shm* shm_ = nullptr;
     zxdg_output_manager_v1* xdgOutputs_ = nullptr;
     zwlr_screencopy_manager_v1* manager_ = nullptr;
+    // For covers; any may be missing.
+    wl_compositor* compositor_ = nullptr;
+    zwlr_layer_shell_v1* layerShell_ = nullptr;
+    wp_viewporter* viewporter_ = nullptr;
     unsigned managerVersion_ = 0;
     std::vector<std::unique_ptr<Output>> outputs_;
     std::vector<MonitorPicture> pictures_;
