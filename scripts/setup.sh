@@ -44,8 +44,9 @@ test_packages=(
     python3
     # The Debian package's checks.
     dpkg-dev lintian desktop-file-utils appstream man-db
-    # A Wayland session: headless sway with XWayland, its screen copy and portal, grim and wtype.
-    sway xwayland grim wtype dbus-user-session xdg-desktop-portal xdg-desktop-portal-wlr
+    # A Wayland session: headless sway with XWayland, its screen copy and portal, grim and wtype;
+    # swaybg (with gdk-pixbuf's PPM loader) shows a test pattern as the background.
+    sway swaybg xwayland grim wtype dbus-user-session xdg-desktop-portal xdg-desktop-portal-wlr
     pipewire wireplumber
     # A GNOME session, headless: the shell, its portal, and D-Bus tools the session script uses.
     gnome-shell xdg-desktop-portal-gnome libglib2.0-bin procps

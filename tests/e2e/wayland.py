@@ -4,9 +4,10 @@ GNOME Shell and KWin.
 Wayland compositors refuse to run as root, so when the tests run as root the session belongs to
 the tests' account (see harness.account). Each session runs inside dbus-run-session on one
 1280 x 800 output. Under sway (WLR_BACKENDS=headless, the pixman renderer) the output shows a
-solid background and a bar along the top that a Wayland client (swaybar) draws; screenshots come
-from grim. X windows are read, and the pointer and keys driven, through XWayland (XTEST): with no
-input device the seat offers no pointer, so sway's own cursor commands reach no client.
+solid background (or, when asked, a fine pattern) and a bar along the top that a Wayland client
+(swaybar) draws; screenshots come from grim. X windows are read, and the pointer and keys driven,
+through XWayland (XTEST): with no input device the seat offers no pointer, so sway's own cursor
+commands reach no client.
 """
 
 import glob
@@ -20,6 +21,17 @@ from harness import BACKGROUND, TIMEOUT, Image, Session, account, poll
 OUTPUT_W, OUTPUT_H = 1280, 800
 BAR_RGB = (0x22, 0x22, 0x22)
 X11_SOCKET_DIR = "/tmp/.X11-unix"
+OUTPUT = "HEADLESS-1"  # sway's name for its headless output
+# The side of the square that the fine background pattern repeats.
+PATTERN_TILE = 256
+
+
+def pattern(x, y):
+    """The fine background's colour at a pixel of its tile: no two neighbours alike (a red
+    checkerboard), and green and blue give the place, so that any resampling or shift shows.
+    Never black, silver or the solid background, which the program's windows show."""
+    x, y = x % PATTERN_TILE, y % PATTERN_TILE
+    return (0xE0 if (x + y) % 2 else 0x20, x, y)
 
 
 class WaylandSession(Session):
@@ -84,7 +96,7 @@ class SwaySession(WaylandSession):
         self.prepare()
         config = os.path.join(self.workdir, "sway.conf")
         with open(config, "w") as f:
-            f.write(f"output HEADLESS-1 resolution {self.device[0]}x{self.device[1]} "
+            f.write(f"output {OUTPUT} resolution {self.device[0]}x{self.device[1]} "
                     f"scale {self.scale} transform {self.transform} "
                     "bg #%02x%02x%02x solid_color\n" % BACKGROUND)
             f.write(f"xwayland {'enable' if self.xwayland else 'disable'}\n")
@@ -154,6 +166,23 @@ class SwaySession(WaylandSession):
 
     def screenshot(self):
         return Image(self.run("grim", "-t", "ppm", "-", binary=True))
+
+    def show_pattern(self):
+        """The fine pattern as the output's background instead of the solid colour, tiled from
+        the output's top left. swaybg draws at the whole scale the compositor offers clients
+        (2 at 1.5 as well): at a whole scale each pixel of the tile is one device pixel; at 1.5
+        sway shrinks the picture, and neighbouring device pixels still differ."""
+        path = os.path.join(self.workdir, "pattern.ppm")
+        with open(path, "wb") as f:
+            f.write(b"P6 %d %d 255\n" % (PATTERN_TILE, PATTERN_TILE))
+            f.write(bytes(c for y in range(PATTERN_TILE) for x in range(PATTERN_TILE)
+                          for c in pattern(x, y)))
+        self.own(path)
+        self.swaymsg("output", OUTPUT, "bg", path, "tile")
+
+    def show_colour(self, rgb):
+        """A solid background of this colour."""
+        self.swaymsg("output", OUTPUT, "bg", "#%02x%02x%02x" % rgb, "solid_color")
 
     def describe(self):
         views = [(n.get("name"), n.get("rect"), n.get("shell"), f) for n, f in self.views()]
