@@ -50,12 +50,12 @@ void MirrorAtDevicePixels(const QImage& window, const QImage& base, const QImage
     }
 }
 
-void DeviceMirror::Mirror(const QImage& window, const QRegion& region) {
+QRect DeviceMirror::Draw(const QImage& window, const QRegion& region) {
     QImage& picture = cover_->Picture();
     QRect changed;
     for (const QRect& rect : region) {
         MirrorAtDevicePixels(window, base_, fine_, rect, picture);
         changed |= PicturePixels(rect & window.rect(), window.size(), picture.size());
     }
-    cover_->Show(changed);
+    return changed;
 }

@@ -20,8 +20,11 @@ public:
     DeviceMirror(std::unique_ptr<DeviceCover> cover, QImage base, QImage fine)
         : cover_(std::move(cover)), base_(std::move(base)), fine_(std::move(fine)) {}
 
-    // Puts `region` of the window's picture on the screen.
-    void Mirror(const QImage& window, const QRegion& region);
+    // Draws `region` of the window's picture into the cover's picture, and gives the cover's
+    // pixels it changed; Show puts them on the screen, once the window has drawn over them.
+    QRect Draw(const QImage& window, const QRegion& region);
+    QImage& Picture() { return cover_->Picture(); }
+    void Show(const QRect& part) { cover_->Show(part); }
     // False when the cover could not follow the window to `place`.
     bool MoveTo(const QPoint& place) { return cover_->MoveTo(place); }
     bool HasBase() const { return !base_.isNull(); }

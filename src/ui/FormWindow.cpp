@@ -263,15 +263,20 @@ void FormWindow::QueueMirror(const QRegion& region) {
 void FormWindow::MirrorPending() {
     const QRegion region = std::exchange(mirrorPending_, QRegion());
     if (!deviceMirror_ || region.isEmpty()) return;
-    if (findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty())
-        return deviceMirror_->Mirror(buffer_, region);
-    // Child widgets paint on the screen only: the area is drawn again with them.
-    QImage composite(size(), QImage::Format_RGB32);
-    mirroring_ = true;
-    // The region's corner lands at the given offset, so at its own place.
-    render(&composite, region.boundingRect().topLeft(), region);
-    mirroring_ = false;
-    deviceMirror_->Mirror(composite, region);
+    QRect changed;
+    if (findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty()) {
+        changed = deviceMirror_->Draw(buffer_, region);
+    } else {
+        // Child widgets paint on the screen only: the area is drawn again with them.
+        QImage composite(size(), QImage::Format_RGB32);
+        mirroring_ = true;
+        // The region's corner lands at the given offset, so at its own place.
+        render(&composite, region.boundingRect().topLeft(), region);
+        mirroring_ = false;
+        changed = deviceMirror_->Draw(composite, region);
+    }
+    DrawOnCover(deviceMirror_->Picture(), region);
+    deviceMirror_->Show(changed);
 }
 
 void FormWindow::resizeEvent(QResizeEvent*) {

@@ -114,6 +114,9 @@ protected:
     virtual void MouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int /*x*/, int /*y*/) {}
     virtual void MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int /*x*/, int /*y*/) {}
     virtual void DoubleClick() {}
+    // Draws what the window has finer than its own pixels into its cover's picture, after
+    // `region` of the window was put there.
+    virtual void DrawOnCover(QImage& /*cover*/, const QRegion& /*region*/) {}
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

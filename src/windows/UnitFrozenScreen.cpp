@@ -81,7 +81,6 @@ void TFrozenScreen::hideEvent(QHideEvent* event) {
     // Nothing to keep on top while hidden.
     Timer1.stop();
     releaseKeyboard();
-    if (frmMagnifier) frmMagnifier->EndDevicePixels();
     FormWindow::hideEvent(event);
 }
 
@@ -116,10 +115,13 @@ void TFrozenScreen::Timer1Timer() {
     if (!isVisible()) return;
     SetStayOnTop(this, true);
     SetStayOnTop(frmMagnifier, true);
-    // Over a cover, the magnifier needs one of its own, above it, to stay in sight.
-    if (ShownAtDevicePixels() && frmMagnifier && frmMagnifier->isVisible() &&
-        !frmMagnifier->ShownAtDevicePixels())
-        frmMagnifier->ShowAtDevicePixels(CoverLevel::AboveScreen);
+}
+
+void TFrozenScreen::TakeFinePixelsAround(int x, int y) {
+    if (!frmMagnifier || finePicture_.isNull()) return;
+    const int side = frmMagnifier->PictureSide();
+    frmMagnifier->TakeFinePixels(Image1, finePicture_,
+                                 {x - side / 2, y - side / 2, side, side});
 }
 
 PixelView TFrozenScreen::FrozenPixels() const {

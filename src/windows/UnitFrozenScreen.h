@@ -40,6 +40,9 @@ protected:
     virtual void FormShow() {}
     // A close from the window manager (Alt+F4, a close button).
     virtual void CloseRequested() { LeaveMeasurement(); }
+    // Gives the magnifier the frozen picture's pixels around (x, y) at the monitor's own pixels,
+    // where it shows them.
+    void TakeFinePixelsAround(int x, int y);
     // The frozen picture as the edge snap reads it.
     PixelView FrozenPixels() const;
 

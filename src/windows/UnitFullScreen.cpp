@@ -118,6 +118,7 @@ void TfrmFullScreen::MeasuringMove(bool ctrl, bool shift, int x, int y) {
     if (frmMagnifier) {
         frmMagnifier->ClearPicture();
         frmMagnifier->CopyPictureAround(BackBuffer(), FEndX, FEndY, TfrmMagnifier::Source::FrozenScreen);
+        TakeFinePixelsAround(FEndX, FEndY);
     }
     FDistance = PointDistance({FStartX, FStartY}, {FEndX, FEndY});
     if (ScreenRuler) ScreenRuler->ShowDistance(FDistance);
@@ -128,6 +129,7 @@ void TfrmFullScreen::CrosshairMove(int x, int y) {
     const int half = frmMagnifier->PictureSide() / 2;
     frmMagnifier->ClearPicture();
     frmMagnifier->CopyPictureAround(BackBuffer(), x, y, TfrmMagnifier::Source::FrozenScreen);
+    TakeFinePixelsAround(x, y);
     Canvas& picture = frmMagnifier->MagnifierCanvas;
     // Both strokes cross the centre pixel, so with the not-XOR pen it keeps its colour. The arms
     // keep their share of the larger square that a scaled magnifier shows.

@@ -6,11 +6,13 @@
 #include "Readings.h"
 #include "RulerChrome.h"
 #include "ScaledWidgets.h"
+#include "ScreenPictures.h"
 #include "Units.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QShowEvent>
+#include <algorithm>
 
 namespace {
 
@@ -115,6 +117,7 @@ void TfrmMagnifier::ApplyLayout(const MagnifierLayout& layout) {
 
 void TfrmMagnifier::ClearPicture() {
     MagnifierBitmap.fill(ToQRgb(clGray));
+    plainStore_ = fineStore_ = QImage();
     centreColour_ = ToQRgb(clGray) & 0xFFFFFFu;
     centreKnown_ = false;
 }
@@ -130,6 +133,37 @@ void TfrmMagnifier::CopyPictureAround(const QImage& surface, int x, int y, Sourc
     centreKnown_ = source == Source::OwnDrawing
                        ? surface.rect().contains(x, y) || reader.LiveProblem().isEmpty()
                        : reader.Problem().isEmpty();
+}
+
+void TfrmMagnifier::TakeFinePixels(const QImage& plain, const QImage& fine, const QRect& area) {
+    if (!ShownAtDevicePixels() || fine.isNull() || area.size() != MagnifierBitmap.size()) return;
+    plainStore_ = plain.copy(area);
+    fineStore_ = fine.copy(PicturePixels(area, plain.size(), fine.size()));
+}
+
+void TfrmMagnifier::DrawOnCover(QImage& cover, const QRegion& region) {
+    if (fineStore_.isNull() || !ScreenNotice.isEmpty()) return;
+    const QRect area = ToQRect(layout_.pictureArea);
+    const QRect drawn = region.boundingRect() & area;
+    if (drawn.isEmpty()) return;
+    // The picture area and the part drawn, in the cover's pixels.
+    const QRect device = PicturePixels(area, size(), cover.size());
+    const QRect part = PicturePixels(drawn, size(), cover.size()) & cover.rect();
+    const int side = PictureSide();
+    const int fineSide = std::min(fineStore_.width(), fineStore_.height());
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        auto* out = reinterpret_cast<QRgb*>(cover.scanLine(y));
+        const int row = (y - device.top()) * side / device.height();
+        const int fineRow = (y - device.top()) * fineSide / device.height();
+        const auto* store = reinterpret_cast<const QRgb*>(MagnifierBitmap.constScanLine(row));
+        const auto* plain = reinterpret_cast<const QRgb*>(plainStore_.constScanLine(row));
+        const auto* fine = reinterpret_cast<const QRgb*>(fineStore_.constScanLine(fineRow));
+        for (int x = part.left(); x <= part.right(); ++x) {
+            const int column = (x - device.left()) * side / device.width();
+            if (store[column] == plain[column])
+                out[x] = fine[(x - device.left()) * fineSide / device.width()];
+        }
+    }
 }
 
 QString TfrmMagnifier::CentreColourText() const {
@@ -170,6 +204,8 @@ void TfrmMagnifier::PresentPicture() {
 void TfrmMagnifier::ShowZoomed(const QImage& surface, const QImage& frozen, int x, int y,
                               int zoom, bool grid) {
     zoom = std::max(zoom, 1);
+    // The bench's own zoom is drawn in window pixels only.
+    plainStore_ = fineStore_ = QImage();
     const QRect area = ToQRect(layout_.pictureArea);
     // Enough pixels to cover the area with the pointer's pixel in its middle.
     const int count = area.width() / zoom + 3;
@@ -242,6 +278,8 @@ void TfrmMagnifier::showEvent(QShowEvent* event) {
     // Only a change from hidden to shown resets the tips; a show of a visible window sends none.
     if (!event->spontaneous()) FormShow();
     FormWindow::showEvent(event);
+    // Where its monitor is stretched, it shows at the monitor's pixels, above a frozen screen.
+    if (!ShownAtDevicePixels()) ShowAtDevicePixels(CoverLevel::AboveScreen);
 }
 
 void TfrmMagnifier::ReadScreenNotice() {

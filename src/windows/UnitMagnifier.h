@@ -65,6 +65,11 @@ public:
     // Copies the 40 x 40 area of `surface` centred on (x, y) into the store; pixels of the area
     // beyond the surface keep what the store held.
     void CopyPictureAround(const QImage& surface, int x, int y, Source source);
+    // Where the magnifier is shown at its monitor's own pixels (sway at a scale): the store's
+    // `area` of `plain`, the screen's pixels before any mark, and the same area of `fine` at the
+    // monitor's pixels. Store pixels that still equal the plain ones are then shown as the
+    // monitor's pixels, each five-fold; marks stay blocks. Reset by ClearPicture.
+    void TakeFinePixels(const QImage& plain, const QImage& fine, const QRect& area);
     // Copies the store five-fold into the picture area of the back buffer, shows the colour of
     // the picture's centre beside it, and puts only those areas on the screen.
     void PresentPicture();
@@ -102,6 +107,7 @@ public:
 protected:
     void FormPaint() override;
     void showEvent(QShowEvent* event) override;
+    void DrawOnCover(QImage& cover, const QRegion& region) override;
 
 private:
     // The five-fold picture and, over it, the notice line, into the back buffer.
@@ -114,6 +120,8 @@ private:
     void ApplyLayout(const MagnifierLayout& layout);
 
     MagnifierLayout layout_;
+    // The store's plain screen pixels and the same at the monitor's pixels; null when unknown.
+    QImage plainStore_, fineStore_;
     QRgb centreColour_ = 0;
     bool centreKnown_ = false;
 };

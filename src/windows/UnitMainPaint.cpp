@@ -163,8 +163,11 @@ void TScreenRuler::FeedMagnifier(int x, int y) {
     const int side = frmMagnifier->PictureSide();
     const int half = side / 2;
     frmMagnifier->ClearPicture();
-    Screen().Reader().Copy(QRect(screenX - half, screenY - half, side, side),
-                           frmMagnifier->MagnifierBitmap, {0, 0});
+    const QRect area(screenX - half, screenY - half, side, side);
+    Screen().Reader().Copy(area, frmMagnifier->MagnifierBitmap, {0, 0});
+    if (frmMagnifier->ShownAtDevicePixels())
+        frmMagnifier->TakeFinePixels(frmMagnifier->MagnifierBitmap,
+                                     Screen().Reader().DevicePicture(area), {0, 0, side, side});
     // The ruler's own pixels win inside it: the picture shows the ruler as it draws itself.
     frmMagnifier->CopyPictureAround(BackBuffer(), x, y, TfrmMagnifier::Source::OwnDrawing);
     Canvas& picture = frmMagnifier->MagnifierCanvas;
