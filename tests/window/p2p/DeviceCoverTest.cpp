@@ -1,6 +1,6 @@
 // Where the compositor stretches X windows (sway at 2), the frozen screen and the magnifier over
-// it are shown in covers at the monitor's own pixels: the frozen picture with every one of its
-// pixels, the marks and the magnifier as blocks of their window pixels.
+// it are shown in covers at the monitor's own pixels: the frozen picture and the magnified one
+// with every one of the monitor's pixels, the marks and the texts as blocks of window pixels.
 #include "P2PFixture.h"
 
 #include <QTest>
@@ -65,16 +65,43 @@ TEST_F(DeviceCoverTest, TheMagnifierStandsAboveItAndBothGoWithTheMeasurement) {
     ASSERT_NE(magnifier, nullptr);
     EXPECT_EQ(magnifier->area, Magnifier().geometry());
     ASSERT_EQ(magnifier->shown.size(), Magnifier().size() * 2);
-    // Its texts are child widgets: the cover shows the window as drawn with them.
+    // The crosshair view around (500, 400).
+    Overlay().FormMouseMove(false, false, 500, 400);
+    const QPoint cell(2 * 3 + 5 * 2 * 10, 2 * 3 + 5 * 2 * 10);
+    const QRgb fineAt10 = Rgb(SyntheticScreen::DevicePatternAt(2 * 490, 2 * 390));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Rgb(magnifier->shown.pixel(cell)) == fineAt10; }));
+
+    // Beside the picture, the window as drawn with its texts, which are child widgets.
     const QImage drawn = Magnifier().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect picture = ToQRect(Magnifier().Layout().pictureArea);
     int differing = 0;
     for (int y = 0; y < drawn.height(); ++y)
         for (int x = 0; x < drawn.width(); ++x)
-            differing += Rgb(magnifier->shown.pixel(2 * x + 1, 2 * y + 1)) != Rgb(drawn.pixel(x, y));
+            if (!picture.contains(x, y))
+                differing +=
+                    Rgb(magnifier->shown.pixel(2 * x + 1, 2 * y + 1)) != Rgb(drawn.pixel(x, y));
     EXPECT_EQ(differing, 0);
+    // In the picture each of the monitor's pixels is a five-fold cell of its own; the
+    // crosshair's arms (rows and columns 17 to 23 of the 40) are marks, blocks of their pixel.
+    for (int r = 0; r < 40; ++r)
+        for (int c = 0; c < 40; ++c) {
+            if ((r >= 17 && r <= 23) || (c >= 17 && c <= 23)) continue;
+            for (int i = 0; i < 2; ++i)
+                for (int j = 0; j < 2; ++j) {
+                    const QRgb wanted = Rgb(SyntheticScreen::DevicePatternAt(
+                        2 * (480 + c) + i, 2 * (380 + r) + j));
+                    const QRect block(6 + 5 * (2 * c + i), 6 + 5 * (2 * r + j), 5, 5);
+                    for (const QPoint p : {block.topLeft(), block.bottomRight()})
+                        ASSERT_EQ(Rgb(magnifier->shown.pixel(p)), wanted)
+                            << "cell (" << 2 * c + i << ", " << 2 * r + j << ")";
+                }
+        }
+    const QRgb arm = Rgb(Magnifier().BackBuffer().pixel(3 + 5 * 17, 3 + 5 * 20));
+    EXPECT_EQ(Rgb(magnifier->shown.pixel(6 + 10 * 17, 6 + 10 * 20)), arm);
+    EXPECT_EQ(Rgb(magnifier->shown.pixel(6 + 10 * 17 + 9, 6 + 10 * 20 + 9)), arm);
 
     // Moving to the other side, it takes its cover along.
-    Overlay().FormMouseMove(false, false, 100, 100);
+    Overlay().FormMouseMove(false, false, 60, 60);
     HandleEvents();
     ASSERT_NE(CoverAt(CoverLevel::AboveScreen), nullptr);
     EXPECT_EQ(CoverAt(CoverLevel::AboveScreen)->area, Magnifier().geometry());
