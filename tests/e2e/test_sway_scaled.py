@@ -1,7 +1,8 @@
 """The ruler in headless sway on a scaled output: sway hands X windows desktop pixels and
 stretches them to the output's device pixels, so the ruler's pixel readings (px) count the device
 pixels under a length and its desktop pixels (dp) the window's own. A frozen screen still shows
-every device pixel of the output, not the X window's stretched picture of it."""
+every device pixel of the output, not the X window's stretched picture of it, and so does the
+magnifier's enlarged picture: each device pixel of the screen is a cell of its own."""
 
 import math
 import unittest
@@ -20,8 +21,8 @@ CALM = (620, 420, 640, 360)
 # The solid background that the live desktop takes while the picture is frozen.
 LIVE = (0x99, 0x33, 0x66)
 SILVER = (0xC0, 0xC0, 0xC0)
-# Each pixel of the screen is ZOOM x ZOOM device pixels in the magnifier's picture, of a square of
-# SQUARE desktop pixels: on a scaled output the square's every device pixel has a cell.
+# The magnifier enlarges a square of SQUARE desktop pixels of the screen; on a scaled output each
+# device pixel of it is a cell of ZOOM x ZOOM device pixels, as each pixel is at scale 1.
 ZOOM = 5
 SQUARE = 40
 # Where the pointer rests during point to point: over the pattern in CALM, and the square around
