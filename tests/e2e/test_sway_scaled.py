@@ -215,7 +215,8 @@ class ScaledSway(SwayTest):
 
         with self.subTest("beside the top edge"):
             # The square is centred a quarter of itself above the edge: its top 30 rows show
-            # the screen above the ruler, with the red line down the middle column.
+            # the screen above the ruler, with the red line down the middle column. A cell (i, j)
+            # lies in the square's desktop pixel (i, j) / scale.
             edge = (left + 250, top + 5)
             _, (mx, my, _, _) = self.magnifier(*edge)
             # The helper's last move may have been a pixel along the edge.
