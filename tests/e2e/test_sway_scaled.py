@@ -1,7 +1,8 @@
 """The ruler in headless sway on a scaled output: sway hands X windows desktop pixels and
 stretches them to the output's device pixels, so the ruler's pixel readings (px) count the device
 pixels under a length and its desktop pixels (dp) the window's own. A frozen screen still shows
-every device pixel of the output, not the X window's stretched picture of it."""
+every device pixel of the output, not the X window's stretched picture of it, and so does the
+magnifier's enlarged picture: each device pixel of the screen is a cell of its own."""
 
 import math
 import unittest
@@ -20,6 +21,13 @@ CALM = (620, 420, 640, 360)
 # The solid background that the live desktop takes while the picture is frozen.
 LIVE = (0x99, 0x33, 0x66)
 SILVER = (0xC0, 0xC0, 0xC0)
+# The magnifier enlarges a square of SQUARE desktop pixels of the screen; on a scaled output each
+# device pixel of it is a cell of ZOOM x ZOOM device pixels, as each pixel is at scale 1.
+ZOOM = 5
+SQUARE = 40
+# Where the pointer rests during point to point: over the pattern in CALM, and the square around
+# it starts at an even desktop pixel, a whole device pixel at 1.5 too.
+AIM = (700, 500)
 
 
 def row_of(image, x, y, width):
@@ -73,6 +81,26 @@ def unlike(image, wanted, rect):
     return found
 
 
+def magnified_unlike(image, area, screen, origin, cells, limit=None):
+    """How a magnified picture in `image` falls short of showing `screen` (both at device
+    pixels): each of the `cells` (i, j) should be the ZOOM x ZOOM device pixels from
+    area + ZOOM * (i, j) on, all of the colour of the screen's device pixel origin + (i, j).
+    Stops after `limit` cells that are not."""
+    found = []
+    for i, j in cells:
+        x, y = area[0] + ZOOM * i, area[1] + ZOOM * j
+        wanted = bytes(screen(origin[0] + i, origin[1] + j)) * ZOOM
+        if any(row_of(image, x, y + k, ZOOM) != wanted for k in range(ZOOM)):
+            block = {image(x + dx, y + dy) for dy in range(ZOOM) for dx in range(ZOOM)}
+            found.append(f"cell ({i},{j}) at ({x},{y}) holds {sorted(block)[:4]}"
+                         f"{'...' if len(block) > 4 else ''}, not {tuple(wanted[:3])}")
+            if limit and len(found) >= limit:
+                break
+    if not found:
+        return []
+    return [f"{len(found)} of {len(cells)} cells differ"] + found[:6]
+
+
 class ScaledSway(SwayTest):
     """Runs with a whole and a fractional scale, below."""
 
@@ -114,6 +142,18 @@ class ScaledSway(SwayTest):
         return (left, top, math.floor((x + w) * self.scale) - left,
                 math.floor((y + h) * self.scale) - top)
 
+    def show_the_pattern(self):
+        """grim's picture once the fine pattern is the output's background, at device-pixel
+        detail in CALM."""
+        calm = self.in_device_pixels(CALM)
+        self.sway.show_pattern()
+
+        def fine(image):
+            # At a whole scale each pixel of the pattern is one device pixel.
+            exact = self.scale == int(self.scale)
+            return alike_neighbours(image, calm) + (not_the_tile(image, calm) if exact else [])
+        return self.wait_for_picture(fine, "the pattern at device-pixel detail")
+
     def open_point_to_point(self, ruler):
         self.sway.move(ruler[0] + P2P_BUTTON[0], ruler[1] + P2P_BUTTON[1])
         self.sway.press()
@@ -135,13 +175,7 @@ class ScaledSway(SwayTest):
         pixels, with the magnifier over it, until Escape gives the live desktop and the ruler
         back."""
         calm = self.in_device_pixels(CALM)
-        self.sway.show_pattern()
-
-        def fine(image):
-            # At a whole scale each pixel of the pattern is one device pixel.
-            exact = self.scale == int(self.scale)
-            return alike_neighbours(image, calm) + (not_the_tile(image, calm) if exact else [])
-        before = self.wait_for_picture(fine, "the pattern at device-pixel detail")
+        before = self.show_the_pattern()
 
         freeze()
         try:
@@ -171,6 +205,71 @@ class ScaledSway(SwayTest):
                 gone.append("the ruler's middle row shows the live background")
             return gone
         self.wait_for_picture(live, "the live desktop with the ruler")
+
+    def test_the_magnifier_shows_every_device_pixel(self):
+        self.start_program(options(RULER[0], RULER[1], True))
+        _, (left, top, _, _) = self.ruler()
+        self.sway.move(OUTPUT_W - 2, OUTPUT_H - 2)
+        before = self.show_the_pattern()
+        s = self.scale
+
+        with self.subTest("beside the top edge"):
+            # The square is centred a quarter of itself above the edge: its top 30 rows show
+            # the screen above the ruler, with the red line down the middle column. A cell (i, j)
+            # lies in the square's desktop pixel (i, j) / scale.
+            edge = (left + 250, top + 5)
+            _, (mx, my, _, _) = self.magnifier(*edge)
+            # The helper's last move may have been a pixel along the edge.
+            self.sway.move(*edge)
+            self.magnified_at_every_device_pixel(
+                (mx, my), (edge[0], top - SQUARE // 4), before,
+                lambda i, j: j < 28 * s and not 18 * s <= i < 23 * s,
+                "the magnifier to show the screen above the edge at every device pixel")
+
+        with self.subTest("point to point"):
+            self.open_point_to_point((left, top))
+            try:
+                self.sway.move(*AIM)
+                _, (mx, my, _, _) = self.magnifier()
+                # The crosshair's arms reach 3 pixels from the centre pixel.
+                self.magnified_at_every_device_pixel(
+                    (mx, my), AIM, before,
+                    lambda i, j: not (16 * s <= i < 25 * s and 16 * s <= j < 25 * s),
+                    "the crosshair view to show the frozen screen at every device pixel")
+            finally:
+                self.sway.key("Escape")
+                poll(lambda: self.sway.find_window(OUTPUT_W, OUTPUT_H) is None,
+                     "the frozen screen to go", details=self.program.details)
+
+    def magnified_at_every_device_pixel(self, magnifier, centre, screen, shown, what):
+        """Waits until the magnifier at `magnifier` (its X place) shows the square of `screen`
+        (grim's picture) around the desktop pixel `centre` at every device pixel: the square's
+        SQUARE times the scale device pixels a side, each a cell of ZOOM x ZOOM device pixels.
+        Only cells (i, j) where shown(i, j) are checked: the others hold the program's marks or
+        the ruler."""
+        s = self.scale
+        side = round(SQUARE * s)
+        cells = [(i, j) for j in range(side) for i in range(side) if shown(i, j)]
+        # The picture area starts inside the window's 3-pixel frame.
+        area = (math.floor(magnifier[0] * s) + round(3 * s),
+                math.floor(magnifier[1] * s) + round(3 * s))
+        origin = (math.floor((centre[0] - SQUARE // 2) * s),
+                  math.floor((centre[1] - SQUARE // 2) * s))
+        # At a fractional scale a desktop pixel's edge may fall inside a device pixel: the
+        # picture and the square may each start a device pixel either way of the nominal one.
+        slack = 0 if s == int(s) else 1
+        shifts = [(dx, dy) for dy in range(-slack, slack + 1) for dx in range(-slack, slack + 1)]
+
+        def plus(point, shift):
+            return point[0] + shift[0], point[1] + shift[1]
+
+        def check(image):
+            for a, o in ((a, o) for a in shifts for o in shifts):
+                if not magnified_unlike(image, plus(area, a), screen, plus(origin, o), cells,
+                                        limit=1):
+                    return []
+            return magnified_unlike(image, area, screen, origin, cells)
+        self.wait_for_picture(check, what)
 
     def test_lengths_read_in_device_pixels_and_in_desktop_pixels(self):
         self.start_program(options(RULER[0], RULER[1], False))
