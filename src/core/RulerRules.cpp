@@ -113,10 +113,10 @@ TPoint ReadoutPosition(const ReadoutLayoutInput& in) {
 }
 
 int MagnifierLeft(int pointerX, int pointerY, int screenWidth, int magnifierWidth,
-                  int magnifierHeight, int currentLeft) {
-    const bool nearTop = pointerY < magnifierHeight + 100;
-    if (pointerX > screenWidth - magnifierWidth - 100 && nearTop) return 0;
-    if (pointerX < magnifierWidth + 100 && nearTop) return screenWidth - magnifierWidth;
+                  int magnifierHeight, int currentLeft, int keepAway) {
+    const bool nearTop = pointerY < magnifierHeight + keepAway;
+    if (pointerX > screenWidth - magnifierWidth - keepAway && nearTop) return 0;
+    if (pointerX < magnifierWidth + keepAway && nearTop) return screenWidth - magnifierWidth;
     return currentLeft;
 }
 

@@ -73,10 +73,10 @@ struct ReadoutLayoutInput {
 };
 TPoint ReadoutPosition(const ReadoutLayoutInput& in);
 
-// The magnifier's left so that it stays out of the pointer's way near the top corners; the
-// current left when the pointer is elsewhere.
+// The magnifier's left so that it stays out of the pointer's way near the top corners (within
+// `keepAway` pixels of it, 100 at 100 %); the current left when the pointer is elsewhere.
 int MagnifierLeft(int pointerX, int pointerY, int screenWidth, int magnifierWidth,
-                  int magnifierHeight, int currentLeft);
+                  int magnifierHeight, int currentLeft, int keepAway = 100);
 
 enum VirtualKey : int {
     VK_LEFT = 37,

@@ -260,7 +260,7 @@ void TfrmMagnifier::KeepAwayFrom(const QPoint& pointer, const QRect& monitor) {
     // Coming from another monitor it starts at this one's left edge.
     int left = monitor.contains(pos()) ? x() - monitor.x() : 0;
     left = MagnifierLeft(pointer.x() - monitor.x(), pointer.y() - monitor.y(), monitor.width(),
-                         width(), height(), left);
+                         width(), height(), left, ScaledPixels(100, layout_.scale));
     const QPoint place(monitor.x() + left, monitor.y());
     if (place != pos()) move(place);
 }

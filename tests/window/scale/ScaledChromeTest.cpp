@@ -224,6 +224,15 @@ TEST_F(ScaledChromeTest, TheMagnifierIsTheUsualWindowAtTheScaleAndEnlargesEachPi
                       Desktop().Desktop.pixel(corner + QPoint(column, 0)) & 0xFFFFFFu)
                 << "column " << column;
         EXPECT_TRUE(ShownFiveFold(magnifier));
+
+        // It keeps out of the way of a pointer within 100 pixels at the scale of its corner.
+        const QRect monitor = Desktop().Monitors().front().geometry;
+        const int reach = c.magnifier.width() + ScaledPixels(100, c.scale);
+        magnifier.move(monitor.topLeft());
+        magnifier.KeepAwayFrom(monitor.topLeft() + QPoint(reach, 10), monitor);
+        EXPECT_EQ(magnifier.x(), monitor.x());
+        magnifier.KeepAwayFrom(monitor.topLeft() + QPoint(reach - 1, 10), monitor);
+        EXPECT_EQ(magnifier.x(), monitor.right() + 1 - c.magnifier.width());
         ProgramFixture::TearDown();
     }
 }
