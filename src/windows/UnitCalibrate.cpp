@@ -1,5 +1,6 @@
 #include "UnitCalibrate.h"
 
+#include "DesktopScale.h"
 #include "MonitorCalibration.h"
 #include "ScaledWidgets.h"
 #include "UnitCommon.h"
@@ -17,12 +18,13 @@
 #include <cmath>
 
 // The bar the user lays the object against: its length in pixels is the spin box's value; a
-// press or drag in it moves its right end to the pointer.
+// press or drag in it moves its right end to the pointer. Its height and margins take the
+// desktop's scale; its length and end marks are pixels.
 class TCalibrationBar : public QWidget {
 public:
-    static constexpr int Margin = 10;
-    TCalibrationBar(QSpinBox* length, QWidget* parent) : QWidget(parent), length_(length) {
-        setFixedHeight(40);
+    TCalibrationBar(QSpinBox* length, double scale, QWidget* parent)
+        : QWidget(parent), length_(length), scale_(scale), margin_(ScaledPixels(10, scale)) {
+        setFixedHeight(ScaledPixels(40, scale));
         setCursor(Qt::SizeHorCursor);
         connect(length, &QSpinBox::valueChanged, this, [this] { Fit(); });
         Fit();
@@ -33,10 +35,11 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), Qt::white);
         const int length = length_->value();
-        painter.fillRect(Margin, 12, length, 16, QColor(0, 90, 200));
+        painter.fillRect(margin_, ScaledPixels(12, scale_), length, ScaledPixels(16, scale_),
+                         QColor(0, 90, 200));
         // One-pixel end marks across the whole height, to line the object's edges up with.
-        painter.fillRect(Margin, 0, 1, height(), Qt::black);
-        painter.fillRect(Margin + length - 1, 0, 1, height(), Qt::black);
+        painter.fillRect(margin_, 0, 1, height(), Qt::black);
+        painter.fillRect(margin_ + length - 1, 0, 1, height(), Qt::black);
     }
     void mousePressEvent(QMouseEvent* event) override { Follow(event); }
     void mouseMoveEvent(QMouseEvent* event) override {
@@ -45,15 +48,18 @@ protected:
 
 private:
     void Follow(QMouseEvent* event) {
-        length_->setValue(event->position().toPoint().x() - Margin + 1);
+        length_->setValue(event->position().toPoint().x() - margin_ + 1);
     }
     // Wide enough for the bar and some room to drag it longer; the dialog grows with it.
     void Fit() {
         const int room = std::min(length_->value() * 5 / 4, length_->maximum());
-        if (minimumWidth() < room + 2 * Margin) setMinimumWidth(std::max(room, 400) + 2 * Margin);
+        if (minimumWidth() < room + 2 * margin_)
+            setMinimumWidth(std::max(room, ScaledPixels(400, scale_)) + 2 * margin_);
         update();
     }
     QSpinBox* length_;
+    double scale_;
+    int margin_;
 };
 
 TfrmCalibrate::TfrmCalibrate(const TCalibrationRequest& request, QPoint centre)
@@ -88,7 +94,7 @@ TfrmCalibrate::TfrmCalibrate(const TCalibrationRequest& request, QPoint centre)
     form->addRow(QStringLiteral("Object's length:"), edtLength);
     form->addRow(QStringLiteral("Bar's length:"), edtBar);
     layout->addLayout(form);
-    bar_ = new TCalibrationBar(edtBar, this);
+    bar_ = new TCalibrationBar(edtBar, request.scale, this);
     layout->addWidget(bar_);
 
     // A new length starts the bar at what the calibration in force makes of it.

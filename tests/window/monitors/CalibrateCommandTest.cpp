@@ -168,17 +168,26 @@ TEST_F(CalibrateCommandTest, TheDialogStartsOnABankCardAtTheCalibrationInForce) 
 }
 
 TEST_F(CalibrateCommandTest, DraggingInTheBarMovesItsEndToThePointer) {
-    TfrmCalibrate dialog({QStringLiteral("A"), 1200, 4.0, false}, QPoint(400, 300));
-    dialog.show();
-    QWidget* target = nullptr;
-    for (QWidget* child : dialog.findChildren<QWidget*>())
-        if (child->cursor().shape() == Qt::SizeHorCursor) target = child;
-    ASSERT_TRUE(target);
-    QTest::mousePress(target, Qt::LeftButton, {}, QPoint(10 + 299, 20));
-    EXPECT_EQ(dialog.edtBar->value(), 300);
-    QTest::mouseMove(target, QPoint(10 + 399, 20));
-    QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(10 + 399, 20));
-    EXPECT_EQ(dialog.edtBar->value(), 400);
+    // At a desktop scale the bar is as high and as far in as the scale makes it; its length
+    // stays in pixels.
+    for (const double scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        TCalibrationRequest request{QStringLiteral("A"), 1200, 4.0, false};
+        request.scale = scale;
+        TfrmCalibrate dialog(request, QPoint(400, 300));
+        dialog.show();
+        QWidget* target = nullptr;
+        for (QWidget* child : dialog.findChildren<QWidget*>())
+            if (child->cursor().shape() == Qt::SizeHorCursor) target = child;
+        ASSERT_TRUE(target);
+        EXPECT_EQ(target->height(), int(40 * scale));
+        const int margin = int(10 * scale);
+        QTest::mousePress(target, Qt::LeftButton, {}, QPoint(margin + 299, 20));
+        EXPECT_EQ(dialog.edtBar->value(), 300);
+        QTest::mouseMove(target, QPoint(margin + 399, 20));
+        QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(margin + 399, 20));
+        EXPECT_EQ(dialog.edtBar->value(), 400);
+    }
 }
 
 } // namespace
