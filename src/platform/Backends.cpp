@@ -4,6 +4,7 @@
 #include "WindowPlacement.h"
 
 #include "DesktopPortal.h"
+#include "LayerShell.h"
 #include "SwayIpc.h"
 #include "SwayPlacement.h"
 #include "WlrScreencopy.h"
@@ -32,6 +33,19 @@ std::unique_ptr<ScreenReader> ThroughScreenCopy() {
     return wlroots;
 }
 
+std::unique_ptr<ScreenReader> ThroughPortal() {
+    auto portal = std::make_unique<DesktopPortal>();
+    // Where the compositor stretches X windows (KWin as it comes), covers at its pixels come from
+    // its layer shell, connected for the first one.
+    portal->MakeCoversWith([shell = std::shared_ptr<LayerShell>(), tried = false](
+                               const QRect& area, const QSize& pixels,
+                               CoverLevel level) mutable -> std::unique_ptr<DeviceCover> {
+        if (!std::exchange(tried, true)) shell = LayerShell::Connect();
+        return shell ? shell->Cover(area, pixels, level) : nullptr;
+    });
+    return portal;
+}
+
 } // namespace
 
 std::unique_ptr<ScreenReader> ChooseScreenReader() {
@@ -39,14 +53,14 @@ std::unique_ptr<ScreenReader> ChooseScreenReader() {
     if (forced == "x11") return std::make_unique<X11ScreenReader>();
     if (forced == "wlroots")
         if (auto wlroots = ThroughScreenCopy()) return wlroots;
-    if (forced == "portal") return std::make_unique<DesktopPortal>();
+    if (forced == "portal") return ThroughPortal();
     if (!forced.isEmpty()) return std::make_unique<NullScreenReader>();
     // In an X11 session the X server sees the whole screen; through XWayland it sees only X
     // windows, and the compositor has to give the rest: through its own screen copy where it
     // offers one, through the desktop portal otherwise.
     if (!WaylandSession()) return std::make_unique<X11ScreenReader>();
     if (auto wlroots = ThroughScreenCopy()) return wlroots;
-    return std::make_unique<DesktopPortal>();
+    return ThroughPortal();
 }
 
 std::unique_ptr<WindowPlacement> ChooseWindowPlacement() {

@@ -22,6 +22,19 @@ QRect ReportedMonitorArea(QPoint place, QSize size) {
     return QRect(place, size);
 }
 
+QRect FinerPixels(const MonitorPicture& monitor, const QRect& area) {
+    const QSize side = monitor.Area.size(), pixels = monitor.Picture.size();
+    if (!PlausibleMonitorArea(monitor.Area) || !monitor.Area.contains(area) ||
+        pixels.width() <= side.width() || pixels.height() <= side.height())
+        return {};
+    return PicturePixels(area.translated(-monitor.Area.topLeft()), side, pixels);
+}
+
+QImage FinerPicture(const MonitorPicture& monitor, const QRect& area) {
+    const QRect pixels = FinerPixels(monitor, area);
+    return pixels.isEmpty() ? QImage() : monitor.Picture.copy(pixels);
+}
+
 void CopyFromPictures(const std::vector<MonitorPicture>& monitors, const QRect& area,
                       QImage& target, const QPoint& at) {
     const QRect targetRect(at, area.size());

@@ -42,6 +42,11 @@ inline QRect PicturePixels(const QRect& part, QSize areaSize, QSize pictureSize)
     return QRect(from, QSize(to.x() - from.x(), to.y() - from.y()));
 }
 
+// Where `monitor` holds all of `area` (X screen coordinates) with more pixels than X has: the
+// block of its picture's pixels that shows the area, and those pixels. Empty and null otherwise.
+QRect FinerPixels(const MonitorPicture& monitor, const QRect& area);
+QImage FinerPicture(const MonitorPicture& monitor, const QRect& area);
+
 // Copies `area` (X screen coordinates) from the monitors' pictures into `target` with the area's
 // top-left at `at`. Pixels that no picture shows leave the target as it was, and so does a monitor
 // whose area no monitor can have.

@@ -65,7 +65,10 @@ QImage DesktopPortal::Grab(const QRect& area, QRgb background) {
     if (castFreezeSince_) {
         const std::vector<LeftArea> leaving = std::exchange(leaving_, {});
         const QImage picture = FreshCastPicture(area, background, leaving);
-        if (!picture.isNull()) return picture;
+        if (!picture.isNull()) {
+            lastReadCast_ = true;
+            return picture;
+        }
         TakeScreenshotWithout(leaving);
     }
     return ScreenReader::Grab(area, background);
@@ -151,11 +154,30 @@ bool DesktopPortal::TakeScreenshot() {
 
 void DesktopPortal::Copy(const QRect& area, QImage& target, const QPoint& at) {
     // The cast's newest frame may be older than the ruler's leaving.
+    lastReadCast_ = false;
     if (std::exchange(freezing_, false)) return CopyFromPictures(pictures_, area, target, at);
     StartCast();
-    if (cast_->CurrentState() == PortalScreenCast::State::Running)
+    if (cast_->CurrentState() == PortalScreenCast::State::Running) {
+        lastReadCast_ = true;
         return cast_->Copy(area, target, at);
+    }
     CopyFromPictures(pictures_, area, target, at);
+}
+
+QImage DesktopPortal::DevicePicture(const QRect& area) const {
+    if (lastReadCast_) return cast_ ? cast_->DevicePicture(area) : QImage();
+    for (const MonitorPicture& monitor : pictures_) {
+        QImage picture = FinerPicture(monitor, area);
+        if (!picture.isNull()) return picture;
+    }
+    return {};
+}
+
+std::unique_ptr<DeviceCover> DesktopPortal::CoverAtDevicePixels(const QRect& area,
+                                                                CoverLevel level) {
+    if (!makeCover_) return nullptr;
+    const QSize pixels = DevicePicture(area).size();
+    return pixels.isEmpty() ? nullptr : makeCover_(area, pixels, level);
 }
 
 void DesktopPortal::StartCast() {

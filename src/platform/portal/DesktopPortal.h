@@ -32,6 +32,13 @@ public:
     bool AskingUser() const override;
     QString ScreenCastToken() const override;
     void SetScreenCastToken(const QString& token) override;
+    QImage DevicePicture(const QRect& area) const override;
+    std::unique_ptr<DeviceCover> CoverAtDevicePixels(const QRect& area, CoverLevel level) override;
+
+    // Where the compositor offers them, covers of `area` with `pixels` pixels come from here.
+    using CoverMaker =
+        std::function<std::unique_ptr<DeviceCover>(const QRect&, const QSize&, CoverLevel)>;
+    void MakeCoversWith(CoverMaker maker) { makeCover_ = std::move(maker); }
 
 private:
     bool OffersScreenshot() const;
@@ -56,6 +63,10 @@ private:
     std::vector<MonitorPicture> pictures_;
     // A screenshot just taken for a freeze, which the next copy reads rather than the cast.
     bool freezing_ = false;
+    // Whether the last copy or grab read the cast rather than the pictures: device pictures
+    // come from the same.
+    bool lastReadCast_ = false;
+    CoverMaker makeCover_;
     // Since when the next grab wants the cast's frames: the moment the screen was to be read.
     std::optional<std::chrono::steady_clock::time_point> castFreezeSince_;
     // What the cast showed where the program's windows stood just before they left for a

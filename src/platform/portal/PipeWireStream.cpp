@@ -257,6 +257,21 @@ bool PipeWireStreams::WaitForFrames(const QRect& area, Clock::time_point since, 
     }
 }
 
+// Makes `rect` of pixels copied from a frame Format_RGB32's order, opaque.
+static void InRgb32Order(QImage& picture, const QRect& rect, bool redFirst) {
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y)) + rect.left();
+        if (redFirst)
+            for (int x = 0; x < rect.width(); ++x) {
+                const QRgb p = row[x];
+                row[x] = 0xFF000000u | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+            }
+        else
+            for (int x = 0; x < rect.width(); ++x)
+                row[x] |= 0xFF000000u;
+    }
+}
+
 void PipeWireStreams::Copy(const QRect& area, QImage& target, const QPoint& at) const {
     const QRect writable = QRect(at, area.size()).intersected(target.rect());
     if (writable.isEmpty()) return;
@@ -271,18 +286,20 @@ void PipeWireStreams::Copy(const QRect& area, QImage& target, const QPoint& at) 
         const QImage picture(frame.pixels, frame.width, frame.height, frame.stride,
                              QImage::Format_RGB32);
         CopyFromPictures({{where, picture}}, area, target, at);
-        // The copied pixels in Format_RGB32's order, opaque.
-        const QRect written = part.translated(at - area.topLeft());
-        for (int y = written.top(); y <= written.bottom(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(target.scanLine(y)) + written.left();
-            if (s->redFirst)
-                for (int x = 0; x < written.width(); ++x) {
-                    const QRgb p = row[x];
-                    row[x] = 0xFF000000u | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
-                }
-            else
-                for (int x = 0; x < written.width(); ++x)
-                    row[x] |= 0xFF000000u;
-        }
+        InRgb32Order(target, part.translated(at - area.topLeft()), s->redFirst);
     }
+}
+
+QImage PipeWireStreams::DevicePicture(const QRect& area) const {
+    for (const auto& s : streams_) {
+        const HeldFrame& frame = s->frame;
+        if (!frame.pixels) continue;
+        const QImage view(frame.pixels, frame.width, frame.height, frame.stride,
+                          QImage::Format_RGB32);
+        QImage picture = FinerPicture({s->Where(), view}, area);
+        if (picture.isNull()) continue;
+        InRgb32Order(picture, picture.rect(), s->redFirst);
+        return picture;
+    }
+    return {};
 }

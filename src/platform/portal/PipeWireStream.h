@@ -35,6 +35,9 @@ public:
     // Copies `area` from the newest frames into `target` at `at`, mapped as ScreenPictures maps
     // a monitor's picture; pixels no frame shows leave the target as it was.
     void Copy(const QRect& area, QImage& target, const QPoint& at) const;
+    // The newest frame's pixels of `area` where its stream shows all of it with more pixels
+    // than X has (ScreenPictures' FinerPicture); null otherwise.
+    QImage DevicePicture(const QRect& area) const;
     // Pauses or resumes every stream: a paused stream costs the producer nothing, and its last
     // frame stays readable.
     void SetActive(bool active);

@@ -219,6 +219,10 @@ void PortalScreenCast::Copy(const QRect& area, QImage& target, const QPoint& at)
     streams_->Copy(area, target, at);
 }
 
+QImage PortalScreenCast::DevicePicture(const QRect& area) const {
+    return streams_ ? streams_->DevicePicture(area) : QImage();
+}
+
 bool PortalScreenCast::AskingUser() const {
     return state_ == State::Asking && (token_.isEmpty() || asking_.elapsed() >= UnaskedAnswerMs);
 }

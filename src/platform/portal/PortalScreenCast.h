@@ -56,6 +56,8 @@ public:
     // Copies `area` (X screen coordinates) from the newest frames into `target` at `at`; pixels
     // no frame shows leave the target as it was. Never waits.
     void Copy(const QRect& area, QImage& target, const QPoint& at);
+    // The newest frames' pixels of `area` where they are finer than X's; null otherwise.
+    QImage DevicePicture(const QRect& area) const;
 
     // The token for the next start; it changes when the portal gives a new one.
     QString ScreenCastToken() const { return token_; }

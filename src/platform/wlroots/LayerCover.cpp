@@ -5,9 +5,6 @@
 
 #include <wayland-client.h>
 
-// How long the compositor may take to place a new surface.
-static constexpr int ConfigureTimeoutMs = 1000;
-
 struct LayerCover::Listeners {
     static void Configure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t,
                           uint32_t) {

@@ -3,6 +3,7 @@
 #include "LayerCover.h"
 #include "ShmBuffer.h"
 #include "ShmFrame.h"
+#include "WaylandEvents.h"
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
 #include "viewporter-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
@@ -12,9 +13,7 @@
 #include <QPainter>
 #include <QSocketNotifier>
 #include <QTransform>
-#include <cerrno>
 #include <cstring>
-#include <poll.h>
 #include <wayland-client.h>
 
 namespace {
@@ -291,27 +290,11 @@ bool WlrScreencopy::Streaming() const {
 }
 
 bool WlrScreencopy::DispatchEvents(int timeoutMs) {
-    while (wl_display_prepare_read(display_) != 0)
-        if (wl_display_dispatch_pending(display_) < 0) return false;
-    wl_display_flush(display_);
-    pollfd fd{wl_display_get_fd(display_), POLLIN, 0};
-    const int ready = poll(&fd, 1, timeoutMs);
-    if (ready <= 0) {
-        wl_display_cancel_read(display_);
-        return ready == 0 || errno == EINTR;
-    }
-    if (wl_display_read_events(display_) < 0) return false;
-    return wl_display_dispatch_pending(display_) >= 0;
+    return DispatchWaylandEvents(display_, timeoutMs);
 }
 
 bool WlrScreencopy::WaitUntil(const std::function<bool()>& done, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        const int left = timeoutMs - int(clock.elapsed());
-        if (left <= 0 || !DispatchEvents(left)) return false;
-    }
-    return true;
+    return WaitForWayland(display_, done, timeoutMs);
 }
 
 bool WlrScreencopy::Refresh() {
@@ -384,32 +367,24 @@ void WlrScreencopy::Copy(const QRect& area, QImage& target, const QPoint& at) {
     CopyFromPictures(pictures_, area, target, at);
 }
 
-const WlrScreencopy::Output* WlrScreencopy::FinerOutputOf(const QRect& area, QRect* pixels) const {
-    for (const auto& output : outputs_) {
-        const QSize side = output->area.size(), picture = output->picture.size();
-        if (!output->area.contains(area) || picture.width() <= side.width() ||
-            picture.height() <= side.height())
-            continue;
-        *pixels = PicturePixels(area.translated(-output->area.topLeft()), side, picture);
-        return output.get();
-    }
-    return nullptr;
-}
-
 QImage WlrScreencopy::DevicePicture(const QRect& area) const {
-    QRect pixels;
-    const Output* output = FinerOutputOf(area, &pixels);
-    return output ? output->picture.copy(pixels) : QImage();
+    for (const auto& output : outputs_) {
+        QImage picture = FinerPicture({output->area, output->picture}, area);
+        if (!picture.isNull()) return picture;
+    }
+    return {};
 }
 
 std::unique_ptr<DeviceCover> WlrScreencopy::CoverAtDevicePixels(const QRect& area,
                                                                 CoverLevel level) {
-    QRect pixels;
-    const Output* output = FinerOutputOf(area, &pixels);
-    if (!output) return nullptr;
     const LayerCover::Globals globals{display_, compositor_, shm_, layerShell_, viewporter_};
-    return LayerCover::Make(globals, output->output, output->area, area, pixels.size(), level,
-                            [this](const std::function<bool()>& done) {
-                                return WaitUntil(done, CaptureTimeoutMs);
-                            });
+    for (const auto& output : outputs_) {
+        const QSize pixels = FinerPixels({output->area, output->picture}, area).size();
+        if (pixels.isEmpty()) continue;
+        return LayerCover::Make(globals, output->output, output->area, area, pixels, level,
+                                [this](const std::function<bool()>& done) {
+                                    return WaitUntil(done, CaptureTimeoutMs);
+                                });
+    }
+    return nullptr;
 }

@@ -57,9 +57,6 @@ private:
     bool Streaming() const;
     bool CaptureAll();
     bool CaptureWithoutPointer();
-    // The output that holds all of `area` and shows it with more pixels than X has, and where
-    // the area lies in its picture.
-    const Output* FinerOutputOf(const QRect& area, QRect* pixels) const;
 
     wl_display* display_ = nullptr;
     wl_registry* registry_ = nullptr;
