@@ -29,11 +29,17 @@ class MixedScales(DevicePixelChecks, SwayTest):
         self.sway.move(output.left + OUTPUT_W - 2, OUTPUT_H - 2)
         return window, place
 
+    def there_and_back(self):
+        """The monitors the ruler visits, with a name for each visit: the first, the scaled one
+        and the first again, so that nothing of one monitor's scale stays behind on the other."""
+        first, scaled = self.sway.outputs
+        return ((first.name, first), (scaled.name, scaled), (f"back on {first.name}", first))
+
     def test_a_length_reads_the_device_pixels_of_the_monitor_under_it(self):
         self.start_program(options(RULER[0], RULER[1], False))
         window = None
-        for output in self.sway.outputs:
-            with self.subTest(output.name):
+        for visit, output in self.there_and_back():
+            with self.subTest(visit):
                 window, ruler = self.ruler_on(output, window)
                 length = self.device(ruler[2])
                 self.assertEqual(self.ruler_in_device_pixels(ruler), length)
@@ -45,8 +51,8 @@ class MixedScales(DevicePixelChecks, SwayTest):
     def test_the_magnifier_shows_every_device_pixel_of_the_monitor_under_it(self):
         self.start_program(options(RULER[0], RULER[1], True))
         window = None
-        for output in self.sway.outputs:
-            with self.subTest(output.name):
+        for visit, output in self.there_and_back():
+            with self.subTest(visit):
                 window, ruler = self.ruler_on(output, window)
                 self.magnified_beside_the_top_edge(ruler, self.show_the_pattern())
 
