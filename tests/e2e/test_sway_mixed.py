@@ -50,11 +50,19 @@ class MixedScales(DevicePixelChecks, SwayTest):
 
     def test_the_magnifier_shows_every_device_pixel_of_the_monitor_under_it(self):
         self.start_program(options(RULER[0], RULER[1], True))
+        # Both monitors show the pattern before the magnifier first reads the screen: sway
+        # redraws every monitor's background whenever one changes, and a background changed
+        # while the magnifier streams is a case of its own.
+        self.sway.move(2 * OUTPUT_W - 2, OUTPUT_H - 2)
+        screens = {}
+        for output in self.sway.outputs:
+            self.output = output
+            screens[output.name] = self.show_the_pattern()
         window = None
         for visit, output in self.there_and_back():
             with self.subTest(visit):
                 window, ruler = self.ruler_on(output, window)
-                self.magnified_beside_the_top_edge(ruler, self.show_the_pattern())
+                self.magnified_beside_the_top_edge(ruler, screens[output.name])
 
     def test_a_freeze_on_the_scaled_monitor_shows_its_every_device_pixel(self):
         scaled = self.sway.outputs[1]
