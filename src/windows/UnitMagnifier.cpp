@@ -143,7 +143,8 @@ void TfrmMagnifier::TakeFinePixels(const QImage& plain, const QImage& fine, cons
 void TfrmMagnifier::TakeFineView(QImage store, const QImage& plain, const QImage& fine,
                                  const QRect& area, const QRect& cells) {
     fineView_ = {};
-    if (!ShownAtDevicePixels() || fine.isNull() || area.size() != store.size()) return;
+    // Kept even before the cover is made: the window's first picture may come before it.
+    if (fine.isNull() || area.size() != store.size()) return;
     fineView_ = {std::move(store), plain.copy(area),
                  fine.copy(PicturePixels(area, plain.size(), fine.size())), cells};
 }

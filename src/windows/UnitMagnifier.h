@@ -65,7 +65,8 @@ public:
     // Copies the 40 x 40 area of `surface` centred on (x, y) into the store; pixels of the area
     // beyond the surface keep what the store held.
     void CopyPictureAround(const QImage& surface, int x, int y, Source source);
-    // Where the magnifier is shown at its monitor's own pixels (sway at a scale): the store's
+    // Where the magnifier is shown at its monitor's own pixels (sway at a scale), or is about to
+    // be: the store's
     // `area` of `plain`, the screen's pixels before any mark, and the same area of `fine` at the
     // monitor's pixels. Store pixels that still equal the plain ones are then shown as the
     // monitor's pixels, each five-fold; marks stay blocks. Reset by ClearPicture.

@@ -165,9 +165,8 @@ void TScreenRuler::FeedMagnifier(int x, int y) {
     frmMagnifier->ClearPicture();
     const QRect area(screenX - half, screenY - half, side, side);
     Screen().Reader().Copy(area, frmMagnifier->MagnifierBitmap, {0, 0});
-    if (frmMagnifier->ShownAtDevicePixels())
-        frmMagnifier->TakeFinePixels(frmMagnifier->MagnifierBitmap,
-                                     Screen().Reader().DevicePicture(area), {0, 0, side, side});
+    frmMagnifier->TakeFinePixels(frmMagnifier->MagnifierBitmap,
+                                 Screen().Reader().DevicePicture(area), {0, 0, side, side});
     // The ruler's own pixels win inside it: the picture shows the ruler as it draws itself.
     frmMagnifier->CopyPictureAround(BackBuffer(), x, y, TfrmMagnifier::Source::OwnDrawing);
     Canvas& picture = frmMagnifier->MagnifierCanvas;

@@ -262,6 +262,9 @@ void WlrScreencopy::StartCapture(Output& output, bool stream) {
 void WlrScreencopy::CaptureDone(Capture& capture, bool ok) {
     if (capture.finished) return;
     capture.finished = true;
+    // A stream frame asked for before the magnifier stopped reading comes whenever the screen
+    // next changes, with whatever it showed then: nobody reads it, and it is no picture of now.
+    if (capture.stream && !Streaming()) return;
     Output& output = *capture.output;
     if (ok) {
         const ShmBuffer& buffer = capture.stream ? output.streamBuffer : output.snapshotBuffer;
@@ -270,6 +273,7 @@ void WlrScreencopy::CaptureDone(Capture& capture, bool ok) {
             output.picture = Upright(output.picture, output.transform);
     }
     output.failed = !ok;
+    if (ok) picturesTaken_.start();
     pictures_.clear();
     for (const auto& o : outputs_) pictures_.push_back({o->area, o->picture});
     // The next frame of the stream is asked for when this one is in, while the magnifier reads.
@@ -360,7 +364,10 @@ void WlrScreencopy::Copy(const QRect& area, QImage& target, const QPoint& at) {
     lastRead_.start();
     bool havePictures = !pictures_.empty();
     for (const auto& output : outputs_) havePictures = havePictures && !output->picture.isNull();
-    if (!havePictures) Refresh();
+    // After an idle the last pictures may be long out of date, and with the screen at rest the
+    // restarted stream brings no new one: one copy now (a freeze has just taken its own). The
+    // pointer stays where it is.
+    if (!havePictures || (!wasStreaming && picturesTaken_.elapsed() > StreamIdleMs)) CaptureAll();
     if (!wasStreaming)
         for (auto& output : outputs_)
             if (!output->stream || output->stream->finished) StartCapture(*output, true);

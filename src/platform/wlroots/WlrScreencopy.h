@@ -73,6 +73,8 @@ private:
     std::unique_ptr<QSocketNotifier> notifier_;
     // When the magnifier last read: the stream runs while it reads.
     QElapsedTimer lastRead_;
+    // When the pictures were last taken.
+    QElapsedTimer picturesTaken_;
     PointerMover movePointer_;
 
     friend struct WlrListeners;
