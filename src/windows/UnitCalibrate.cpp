@@ -17,13 +17,15 @@
 #include <algorithm>
 #include <cmath>
 
-// The bar the user lays the object against: its length in pixels is the spin box's value; a
-// press or drag in it moves its right end to the pointer. Its height and margins take the
-// desktop's scale; its length and end marks are pixels.
+// The bar the user lays the object against: its length in the monitor's pixels is the spin
+// box's value; a press or drag in it moves its right end to the pointer. Its height and margins
+// take the desktop's scale; its length and end marks are pixels, `stretch` monitor pixels to
+// one of the window's where the compositor stretches it.
 class TCalibrationBar : public QWidget {
 public:
-    TCalibrationBar(QSpinBox* length, double scale, QWidget* parent)
-        : QWidget(parent), length_(length), scale_(scale), margin_(ScaledPixels(10, scale)) {
+    TCalibrationBar(QSpinBox* length, double scale, double stretch, QWidget* parent)
+        : QWidget(parent), length_(length), scale_(scale), stretch_(stretch),
+          margin_(ScaledPixels(10, scale)) {
         setFixedHeight(ScaledPixels(40, scale));
         setCursor(Qt::SizeHorCursor);
         connect(length, &QSpinBox::valueChanged, this, [this] { Fit(); });
@@ -34,7 +36,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), Qt::white);
-        const int length = length_->value();
+        const int length = std::max(int(std::lround(length_->value() / stretch_)), 1);
         painter.fillRect(margin_, ScaledPixels(12, scale_), length, ScaledPixels(16, scale_),
                          QColor(0, 90, 200));
         // One-pixel end marks across the whole height, to line the object's edges up with.
@@ -48,17 +50,19 @@ protected:
 
 private:
     void Follow(QMouseEvent* event) {
-        length_->setValue(event->position().toPoint().x() - margin_ + 1);
+        length_->setValue(
+            int(std::lround((event->position().toPoint().x() - margin_ + 1) * stretch_)));
     }
     // Wide enough for the bar and some room to drag it longer; the dialog grows with it.
     void Fit() {
-        const int room = std::min(length_->value() * 5 / 4, length_->maximum());
+        const int room = int(std::min(length_->value() * 5 / 4, length_->maximum()) / stretch_);
         if (minimumWidth() < room + 2 * margin_)
             setMinimumWidth(std::max(room, ScaledPixels(400, scale_)) + 2 * margin_);
         update();
     }
     QSpinBox* length_;
     double scale_;
+    double stretch_;
     int margin_;
 };
 
@@ -94,7 +98,8 @@ TfrmCalibrate::TfrmCalibrate(const TCalibrationRequest& request, QPoint centre)
     form->addRow(QStringLiteral("Object's length:"), edtLength);
     form->addRow(QStringLiteral("Bar's length:"), edtBar);
     layout->addLayout(form);
-    bar_ = new TCalibrationBar(edtBar, request.scale, this);
+    bar_ = new TCalibrationBar(edtBar, request.scale,
+                               std::max(request.devicePixelsPerPixel, 1.0), this);
     layout->addWidget(bar_);
 
     // A new length starts the bar at what the calibration in force makes of it.

@@ -13,11 +13,14 @@ class QSpinBox;
 // What the dialog is opened on, and what the user chose in it.
 struct TCalibrationRequest {
     QString monitorName;
+    // Pixels here are the monitor's own, as px counts them: where the compositor stretches X
+    // windows, devicePixelsPerPixel of them to a window pixel.
     int maximumBar = 0;      // the longest bar the monitor can show, in pixels
     double pixelsPerMM = 0;  // the monitor's calibration in force: it sets the bar's length
     bool calibrated = false; // whether the monitor has a calibration of its own
     QWidget* owner = nullptr; // the window the dialog stands above while it is open
     double scale = 1;         // the desktop's scale there, for the dialog's text
+    double devicePixelsPerPixel = 1;
 };
 struct TCalibrationAnswer {
     enum Kind { Cancel, Accept, Reset } kind = Cancel;

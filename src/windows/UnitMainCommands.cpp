@@ -396,8 +396,11 @@ void TScreenRuler::menuCalibrateClick() {
     TCalibrationRequest request;
     request.owner = this;
     request.monitorName = monitor.name;
-    request.maximumBar = std::max(monitor.geometry.width() - 80, 100);
-    request.pixelsPerMM = CalibrateMonitor(WithCalibratedSize(monitor)).PixelsPerMMX;
+    // In the monitor's own pixels, as px counts them, where the compositor stretches X windows.
+    const double stretch = SaneDesktopScale(metrics.devicePixelsPerPixel);
+    request.maximumBar = int(std::max(monitor.geometry.width() - 80, 100) * stretch);
+    request.pixelsPerMM = CalibrateMonitor(WithCalibratedSize(monitor)).PixelsPerMMX * stretch;
+    request.devicePixelsPerPixel = stretch;
     request.calibrated = stored != FMonitorSizes.end() && stored->second;
     request.scale = Chrome.scale;
     const TCalibrationAnswer answer =
@@ -406,7 +409,8 @@ void TScreenRuler::menuCalibrateClick() {
     case TCalibrationAnswer::Cancel:
         return;
     case TCalibrationAnswer::Accept: {
-        const auto size = CalibratedSize(metrics.widthPixels, metrics.heightPixels,
+        const auto size = CalibratedSize(int(std::lround(metrics.widthPixels * stretch)),
+                                         int(std::lround(metrics.heightPixels * stretch)),
                                          answer.barPixels, answer.lengthMM);
         if (!size) return;
         FMonitorSizes[key] = size;

@@ -118,6 +118,32 @@ TEST_F(CalibrateCommandTest, TheDialogsAnswerCalibratesTheRulersMonitorAndIsSave
     EXPECT_NE(ReadOptionsFile().find("\r\nB@1280x1024=\r\n"), std::string::npos);
 }
 
+TEST_F(CalibrateCommandTest, WhereTheCompositorStretchesTheWindowTheBarCountsTheMonitorsPixels) {
+    // Monitor B shown at twice its X pixels (sway at 2): the dialog speaks of its own pixels, as
+    // px does, and 680 of them over 85.60 mm calibrate as 340 X pixels would.
+    Start("[Options]\r\nMeasurement=1\r\nLeft=100\r\nTop=300\r\n", 3200, 1080, Layout());
+    ASSERT_FALSE(HasFatalFailure());
+    Desktop().Layout[0].metrics.devicePixelsPerPixel = 2;
+    ShowRuler();
+    Answer({TCalibrationAnswer::Accept, 680, 85.60});
+    State().menuCalibrate->trigger();
+    ASSERT_EQ(requests_.size(), 1u);
+    EXPECT_DOUBLE_EQ(requests_[0].pixelsPerMM, 2 * 1280 / 270.0);
+    EXPECT_EQ(requests_[0].maximumBar, 2 * (1280 - 80));
+    EXPECT_EQ(requests_[0].devicePixelsPerPixel, 2);
+    EXPECT_EQ(Readout(), "W=12.6 cm");
+
+    // In the dialog a drag to the window's pixel 340 of the bar is 680 of the monitor's.
+    TfrmCalibrate dialog(requests_[0], QPoint(400, 300));
+    dialog.show();
+    QWidget* bar = nullptr;
+    for (QWidget* child : dialog.findChildren<QWidget*>())
+        if (child->cursor().shape() == Qt::SizeHorCursor) bar = child;
+    ASSERT_TRUE(bar);
+    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(10 + 339, 20));
+    EXPECT_EQ(dialog.edtBar->value(), 680);
+}
+
 TEST_F(CalibrateCommandTest, ACancelledDialogChangesNothing) {
     StartWith(OnB, "1", "");
     Answer({TCalibrationAnswer::Cancel, 340, 85.60});
