@@ -5,6 +5,7 @@
 #include "DesktopScale.h"
 #include "Fonts.h"
 #include "RulerRules.h"
+#include "ScaledWidgets.h"
 #include "UnitFullScreen.h"
 #include "UnitMagnifier.h"
 #include "UnitMain.h"
@@ -37,11 +38,23 @@ QPoint ToQPoint(TPoint p) {
 
 TfrmMeasureBench::TfrmMeasureBench(ScreenServices& screen) : TFrozenScreen(screen) {
     setMouseTracking(true);
-    AskSavePath = [](QWidget* owner, const QString& folder) {
+    AskSavePath = [this](QWidget* owner, const QString& folder) {
+        QFileDialog dialog(owner, QStringLiteral("Save Picture"), folder,
+                           QStringLiteral("PNG pictures (*.png)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
         // An existing file is never replaced, so the dialog asks nothing about it.
-        return QFileDialog::getSaveFileName(owner, QStringLiteral("Save Picture"), folder,
-                                            QStringLiteral("PNG pictures (*.png)"), nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        // Qt's own dialog, where the desktop offers none, at the scale of the bench's monitor,
+        // as large as its 100 % size times the scale where the monitor has room.
+        if (scale_ != 1) {
+            ScaleWidgetTree(&dialog, scale_);
+            const QSize room = Screen().WorkAreaAt(geometry()).size();
+            dialog.resize(QSize(ScaledPixels(dialog.width(), scale_),
+                                ScaledPixels(dialog.height(), scale_))
+                              .boundedTo(room));
+        }
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+        return dialog.selectedFiles().front();
     };
 }
 
@@ -499,10 +512,19 @@ void TfrmMeasureBench::SavePicture() {
 }
 
 void TfrmMeasureBench::SavePictureAs() {
-    // The dialog needs the keyboard that the bench holds.
+    // The dialog needs the keyboard that the bench holds, and to be seen: the bench and the
+    // magnifier stand above every window the window manager places, so they step below while
+    // it is open.
     releaseKeyboard();
+    Timer1.stop();
+    lower();
+    if (frmMagnifier) frmMagnifier->lower();
     const QString path = AskSavePath ? AskSavePath(this, PicturesFolder()) : QString();
-    if (isVisible()) grabKeyboard();
+    if (isVisible()) {
+        raise();
+        Timer1.start();
+        grabKeyboard();
+    }
     if (path.isEmpty()) return;
     SayNotice(::SavePictureAs(SharedPicture(), path)
                   ? QStringLiteral("Saved to %1").arg(QDir::toNativeSeparators(path))

@@ -152,6 +152,35 @@ class BenchScenarios(harness.RulerTest):
         self.leave()
         self.assertFalse(self.magnifier())
 
+    def test_save_as_shows_its_dialog_above_the_bench_and_saves_where_told(self):
+        self.start_program()
+        bench = self.open_with_f()
+        self.x.drag(*LINE)
+        frozen = self.x.picture(str(bench))
+        self.x.key("ctrl+shift+s")
+        dialog = poll(lambda: self.x.windows("Save Picture"), "the Save As dialog",
+                      details=self.program.details)[0]
+        rect = poll(lambda: self.x.geometry(dialog), "the dialog's place")
+
+        # The bench stands above every placed window; while the dialog is open it steps below.
+        def in_sight():
+            screen = self.x.screenshot()
+            differing = sum(screen(x, y) != frozen(x, y)
+                            for y in range(rect.y, rect.y + rect.h, 4)
+                            for x in range(rect.x, rect.x + rect.w, 4))
+            return differing * 16 * 2 > rect.w * rect.h
+        poll(in_sight, "the dialog in sight over the bench", details=self.program.details)
+
+        chosen = os.path.join(self.workdir, "chosen.png")
+        self.x.xdotool("type", "--delay", "20", chosen)
+        self.x.key("Return")
+        poll(lambda: os.path.exists(chosen), "the picture saved where told",
+             details=self.program.details)
+        # And the bench is back on top, measuring.
+        poll(lambda: not self.x.windows("Save Picture"), "the dialog to close")
+        self.assertEqual(self.x.find_window(SCREEN_W, SCREEN_H), bench)
+        self.leave()
+
     def test_measure_on_the_command_line_opens_the_bench_in_the_running_ruler(self):
         self.start_program()
         self.x.move(SCREEN_W // 2, SCREEN_H // 2)
