@@ -10,6 +10,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
+#include <utility>
 #include <algorithm>
 #include <cstdlib>
 
@@ -155,7 +156,8 @@ void FormWindow::UpdateArea(const TRect& area) {
 
 void FormWindow::SetAlpha(int alpha) {
     alpha_ = std::clamp(alpha, 0, 255);
-    setWindowOpacity(alpha_ / 255.0);
+    // A window that its cover shows stays clear.
+    if (!deviceMirror_) setWindowOpacity(alpha_ / 255.0);
 }
 
 void FormWindow::HideAtOnce() {
@@ -277,6 +279,9 @@ void FormWindow::MirrorPending() {
     }
     DrawOnCover(deviceMirror_->Picture(), region);
     deviceMirror_->Show(changed);
+    // Some compositors (KWin) stack X windows above their own layers: once the cover shows the
+    // window, the window itself is clear. It keeps the pointer and the keys.
+    if (!std::exchange(coverShown_, true)) setWindowOpacity(0.0);
 }
 
 void FormWindow::resizeEvent(QResizeEvent*) {
@@ -289,8 +294,13 @@ void FormWindow::resizeEvent(QResizeEvent*) {
 void FormWindow::RenewCover() {
     // A base picture belongs to the bounds it was taken for: with it, the cover just goes.
     const bool again = !deviceMirror_->HasBase();
+    if (!again || !ShowAtDevicePixels(coverLevel_)) EndDevicePixels();
+}
+
+void FormWindow::EndDevicePixels() {
+    if (!deviceMirror_) return;
     deviceMirror_.reset();
-    if (again) ShowAtDevicePixels(coverLevel_);
+    if (isVisible()) setWindowOpacity(alpha_ / 255.0);
 }
 
 void FormWindow::hideEvent(QHideEvent* event) {
@@ -305,6 +315,7 @@ bool FormWindow::ShowAtDevicePixels(CoverLevel level, QImage base, QImage fine) 
     if (!cover) return false;
     deviceMirror_ = std::make_unique<DeviceMirror>(std::move(cover), std::move(base),
                                                    std::move(fine));
+    coverShown_ = false;
     QueueMirror(rect());
     return true;
 }

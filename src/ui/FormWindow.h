@@ -97,7 +97,7 @@ public:
     // X windows show every pixel or no cover can be made.
     bool ShowAtDevicePixels(CoverLevel level, QImage base = {}, QImage fine = {});
     bool ShownAtDevicePixels() const { return deviceMirror_ != nullptr; }
-    void EndDevicePixels() { deviceMirror_.reset(); }
+    void EndDevicePixels();
 
 protected:
     // Draws the whole picture; the buffer has been filled with the window colour.
@@ -171,6 +171,8 @@ private:
     std::unique_ptr<DeviceMirror> deviceMirror_;
     CoverLevel coverLevel_ = CoverLevel::Screen;
     QRegion mirrorPending_;
+    // The cover has shown the window once, and the window has been made clear.
+    bool coverShown_ = false;
     // Drawing the window again for its cover, which is not to be mirrored once more.
     bool mirroring_ = false;
     bool askQueued_ = false;
