@@ -4,8 +4,11 @@ counts on its own: a length reads its monitor's device pixels (px) and the windo
 pixels (dp), and the magnifier and a frozen screen show every device pixel of the monitor they
 stand on."""
 
+import time
+
 import harness
-from device_pixels import DevicePixelChecks
+from device_pixels import LIVE, DevicePixelChecks, unlike
+from harness import MAGNIFIER_SIZE, poll
 from test_sway import RULER, SwayTest, options
 from wayland import OUTPUT_H, OUTPUT_W
 
@@ -52,7 +55,7 @@ class MixedScales(DevicePixelChecks, SwayTest):
         self.start_program(options(RULER[0], RULER[1], True))
         # Both monitors show the pattern before the magnifier first reads the screen: sway
         # redraws every monitor's background whenever one changes, and a background changed
-        # while the magnifier streams is a case of its own.
+        # while the magnifier is idle is a case of its own, below.
         self.sway.move(2 * OUTPUT_W - 2, OUTPUT_H - 2)
         screens = {}
         for output in self.sway.outputs:
@@ -63,6 +66,23 @@ class MixedScales(DevicePixelChecks, SwayTest):
             with self.subTest(visit):
                 window, ruler = self.ruler_on(output, window)
                 self.magnified_beside_the_top_edge(ruler, screens[output.name])
+
+    def test_the_magnifier_after_an_idle_shows_the_screen_as_it_is_now(self):
+        # A new background passes through sway's grey before swaybg draws it, and then the
+        # screen rests: what the magnifier shows on its return must be the screen of now.
+        first = self.sway.outputs[0]
+        self.start_program(options(RULER[0], RULER[1], True))
+        _, ruler = self.ruler_on(first)
+        self.magnified_beside_the_top_edge(ruler, self.show_the_pattern())
+
+        self.sway.move(first.left + OUTPUT_W - 2, OUTPUT_H - 2)
+        poll(lambda: self.program.ended() or not self.sway.window_of_size(*MAGNIFIER_SIZE),
+             "the magnifier to hide", details=self.program.details)
+        time.sleep(1.5)  # longer than the magnifier's stream outlives its last read
+        self.sway.show_colour(LIVE, first.name)
+        now = self.wait_for_picture(lambda image: unlike(image, LIVE, self.calm()),
+                                    "the new background to settle")
+        self.magnified_beside_the_top_edge(ruler, now)
 
     def test_a_freeze_on_the_scaled_monitor_shows_its_every_device_pixel(self):
         scaled = self.sway.outputs[1]
