@@ -102,6 +102,8 @@ class DevicePixelSteps:
     """The steps of a frozen screen and a magnifier at device pixels; see the module."""
 
     CALM = CALM
+    # Whether the desktop's pictures of the screen hold its pointer, down and right of its tip.
+    POINTER_IN_PICTURES = False
 
     def device(self, pixels):
         """A length of desktop pixels in the output's device pixels; whole in every case here."""
@@ -183,10 +185,14 @@ class DevicePixelSteps:
         s = self.scale
         self.desktop.move(*AIM)
         _, (mx, my, _, _) = self.magnifier()
-        # The crosshair's arms reach 3 pixels from the centre pixel.
+        # The crosshair's arms reach 3 pixels from the centre pixel; a pointer drawn into the
+        # frozen picture stands down and right of the centre.
+        if self.POINTER_IN_PICTURES:
+            shown = lambda i, j: i < 16 * s or j < 16 * s  # noqa: E731
+        else:
+            shown = lambda i, j: not (16 * s <= i < 25 * s and 16 * s <= j < 25 * s)  # noqa: E731
         self.magnified_at_every_device_pixel(
-            (mx, my), AIM, screen,
-            lambda i, j: not (16 * s <= i < 25 * s and 16 * s <= j < 25 * s),
+            (mx, my), AIM, screen, shown,
             "the crosshair view to show the frozen screen at every device pixel")
 
     def magnified_at_every_device_pixel(self, magnifier, centre, screen, shown, what):

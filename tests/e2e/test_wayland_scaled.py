@@ -67,6 +67,8 @@ class KwinAtTwo(DevicePixelSteps, ScaledDesktop, unittest.TestCase):
     PLACE = (40, 600)
     WINDOW = (500, 100)
     scale = 2
+    # KWin's screenshot for the portal holds its pointer, which follows XWayland's.
+    POINTER_IN_PICTURES = True
 
     @property
     def desktop(self):
