@@ -3,6 +3,7 @@
 // region. The region's size shows that a move touches pixels along the lines, not the screen.
 #include "BenchProgram.h"
 
+#include "DeviceMirror.h"
 #include "UnitFullScreen.h"
 #include "UnitMagnifier.h"
 #include "UnitMain.h"
@@ -106,5 +107,28 @@ BENCHMARK(BM_PointToPointSnapMove)
     ->Arg(1)
     ->Arg(2)
     ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// The frozen screen put on a cover at twice its pixels (sway at 2), as a window's paint hands it
+// over. Arg 0: the whole 1280 x 800 window, when it shows; 1: one measuring move's region along
+// a 1000-pixel line, with the picture under the marks taken at the monitor's pixels.
+void BM_MirrorAtDevicePixels(benchmark::State& state) {
+    const QSize side(1280, 800);
+    QImage window(side, QImage::Format_RGB32), fine(side * 2, QImage::Format_RGB32);
+    for (int y = 0; y < fine.height(); ++y)
+        for (int x = 0; x < fine.width(); ++x) fine.setPixel(x, y, 0xFF000000u | QRgb(x ^ y));
+    window = fine.scaled(side);
+    const QImage base = window.copy();
+    QImage cover(fine.size(), QImage::Format_RGB32);
+    const QRegion region = state.range(0) == 0 ? QRegion(window.rect())
+                                               : LineRegion({100, 100}, {1060, 380});
+    for (auto _ : state)
+        for (const QRect& rect : region) MirrorAtDevicePixels(window, base, fine, rect, cover);
+    state.counters["window_px"] = double(RegionArea(region));
+}
+BENCHMARK(BM_MirrorAtDevicePixels)->ArgName("line")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "DesktopScale.h"
 #include "Fonts.h"
+#include "ScaledStyle.h"
 #include "Units.h"
 
 #include <QFontDatabase>
@@ -65,6 +66,7 @@ void ScaleWidget(QWidget* widget, bool window, double scale) {
         widget->setFont(ScaledFont(font, scale));
     }
     if (window) {
+        ScaledStyle::SetScale(widget, scale);
         if (!widget->property(BaseFixedSize).isValid() && !FixedWithoutLayout(widget)) return;
         const QSize size =
             KeptAt100<QSize>(widget, BaseFixedSize, [widget] { return widget->minimumSize(); });
@@ -125,6 +127,7 @@ void ScaleWidgetTree(QWidget* root, double scale) {
     if (!root) return;
     // Nothing to keep or change while the desktop is at 100 % and nothing was scaled before.
     if (SaneDesktopScale(scale) == 1 && !root->property(BaseFont).isValid()) return;
+    ScaledStyle::Install();
     ScaleWidget(root, true, scale);
     for (QWidget* widget : root->findChildren<QWidget*>())
         ScaleWidget(widget, widget->isWindow(), scale);

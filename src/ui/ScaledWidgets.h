@@ -12,7 +12,8 @@ class QWidget;
 QFont ScaledFont(const QFont& font, double scale);
 
 // Puts the window `root` and its widgets at `scale`: every font that is set on a widget, or that a
-// window (root, a submenu) takes from the application, becomes ScaledFont of its 100 % self, and
+// window (root, a submenu) takes from the application, becomes ScaledFont of its 100 % self, the
+// style's margins and the room around texts follow (ScaledStyle), and
 // widgets that no layout places get their 100 % place and size times the scale, as does a window
 // of fixed size without a layout. The 100 % values are kept on the widgets, so it may be called
 // again with another scale (scale 1 gives them back).

@@ -81,6 +81,8 @@ void TFrozenScreen::hideEvent(QHideEvent* event) {
     // Nothing to keep on top while hidden.
     Timer1.stop();
     releaseKeyboard();
+    // A whole monitor at its own pixels is not kept once the measurement is over.
+    finePicture_ = QImage();
     FormWindow::hideEvent(event);
 }
 

@@ -43,6 +43,8 @@ protected:
     // Gives the magnifier the frozen picture's pixels around (x, y) at the monitor's own pixels,
     // where it shows them.
     void TakeFinePixelsAround(int x, int y);
+    // The frozen picture at the monitor's own pixels, where it has more than X's; else null.
+    const QImage& FinePicture() const { return finePicture_; }
     // The frozen picture as the edge snap reads it.
     PixelView FrozenPixels() const;
 
@@ -50,6 +52,5 @@ private:
     // The frozen picture's own copy, taken away from the event loop, and the picture it copies.
     QFutureWatcher<QImage> ownCopy_;
     qint64 ownCopyOf_ = 0;
-    // The frozen picture at the monitor's own pixels, where it has more than X's; else null.
     QImage finePicture_;
 };

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QShowEvent>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -117,7 +118,7 @@ void TfrmMagnifier::ApplyLayout(const MagnifierLayout& layout) {
 
 void TfrmMagnifier::ClearPicture() {
     MagnifierBitmap.fill(ToQRgb(clGray));
-    plainStore_ = fineStore_ = QImage();
+    fineView_ = {};
     centreColour_ = ToQRgb(clGray) & 0xFFFFFFu;
     centreKnown_ = false;
 }
@@ -136,32 +137,63 @@ void TfrmMagnifier::CopyPictureAround(const QImage& surface, int x, int y, Sourc
 }
 
 void TfrmMagnifier::TakeFinePixels(const QImage& plain, const QImage& fine, const QRect& area) {
-    if (!ShownAtDevicePixels() || fine.isNull() || area.size() != MagnifierBitmap.size()) return;
-    plainStore_ = plain.copy(area);
-    fineStore_ = fine.copy(PicturePixels(area, plain.size(), fine.size()));
+    TakeFineView(MagnifierBitmap, plain, fine, area, ToQRect(layout_.pictureArea));
+}
+
+void TfrmMagnifier::TakeFineView(QImage store, const QImage& plain, const QImage& fine,
+                                 const QRect& area, const QRect& cells) {
+    fineView_ = {};
+    if (!ShownAtDevicePixels() || fine.isNull() || area.size() != store.size()) return;
+    fineView_ = {std::move(store), plain.copy(area),
+                 fine.copy(PicturePixels(area, plain.size(), fine.size())), cells};
 }
 
 void TfrmMagnifier::DrawOnCover(QImage& cover, const QRegion& region) {
-    if (fineStore_.isNull() || !ScreenNotice.isEmpty()) return;
+    const FineView& view = fineView_;
+    if (view.fine.isNull()) return;
     const QRect area = ToQRect(layout_.pictureArea);
     const QRect drawn = region.boundingRect() & area;
     if (drawn.isEmpty()) return;
-    // The picture area and the part drawn, in the cover's pixels.
-    const QRect device = PicturePixels(area, size(), cover.size());
-    const QRect part = PicturePixels(drawn, size(), cover.size()) & cover.rect();
-    const int side = PictureSide();
-    const int fineSide = std::min(fineStore_.width(), fineStore_.height());
-    for (int y = part.top(); y <= part.bottom(); ++y) {
+    const QImage& window = BackBuffer();
+    const QSize windowSize = size(), coverSize = cover.size();
+    // The window pixel over each cover pixel of the part drawn, along each side.
+    const QRect part = PicturePixels(drawn, windowSize, coverSize) & cover.rect();
+    const auto windowPixels = [](int first, int last, int side, int coverSide, int from) {
+        std::vector<int> of;
+        for (int w = first; w <= last; ++w)
+            for (int p = PicturePixel(w, side, coverSide); p < PicturePixel(w + 1, side, coverSide);
+                 ++p)
+                if (p >= from) of.push_back(w);
+        return of;
+    };
+    const std::vector<int> columns = windowPixels(drawn.left(), drawn.right(), windowSize.width(),
+                                                  coverSize.width(), part.left());
+    const std::vector<int> rows = windowPixels(drawn.top(), drawn.bottom(), windowSize.height(),
+                                               coverSize.height(), part.top());
+    // The store's cells in cover pixels, which the fine pixels share out evenly.
+    const QRect cells = PicturePixels(view.cells, windowSize, coverSize);
+    const QSize storeSize = view.store.size(), fineSize = view.fine.size();
+    for (int y = part.top(); y <= part.bottom() && y - part.top() < int(rows.size()); ++y) {
+        const int wy = rows[y - part.top()];
+        const int r = (wy - view.cells.top()) * storeSize.height() / view.cells.height();
+        const int fy = (y - cells.top()) * fineSize.height() / cells.height();
+        if (wy < view.cells.top() || r >= storeSize.height() || y < cells.top() ||
+            fy >= fineSize.height())
+            continue;
         auto* out = reinterpret_cast<QRgb*>(cover.scanLine(y));
-        const int row = (y - device.top()) * side / device.height();
-        const int fineRow = (y - device.top()) * fineSide / device.height();
-        const auto* store = reinterpret_cast<const QRgb*>(MagnifierBitmap.constScanLine(row));
-        const auto* plain = reinterpret_cast<const QRgb*>(plainStore_.constScanLine(row));
-        const auto* fine = reinterpret_cast<const QRgb*>(fineStore_.constScanLine(fineRow));
-        for (int x = part.left(); x <= part.right(); ++x) {
-            const int column = (x - device.left()) * side / device.width();
-            if (store[column] == plain[column])
-                out[x] = fine[(x - device.left()) * fineSide / device.width()];
+        const auto* shown = reinterpret_cast<const QRgb*>(window.constScanLine(wy));
+        const auto* store = reinterpret_cast<const QRgb*>(view.store.constScanLine(r));
+        const auto* plain = reinterpret_cast<const QRgb*>(view.plain.constScanLine(r));
+        const auto* fine = reinterpret_cast<const QRgb*>(view.fine.constScanLine(fy));
+        for (int x = part.left(); x <= part.right() && x - part.left() < int(columns.size()); ++x) {
+            const int wx = columns[x - part.left()];
+            if (wx < view.cells.left() || x < cells.left()) continue;
+            const int c = (wx - view.cells.left()) * storeSize.width() / view.cells.width();
+            const int fx = (x - cells.left()) * fineSize.width() / cells.width();
+            if (c >= storeSize.width() || fx >= fineSize.width()) continue;
+            // A mark in the store, or chrome drawn over its cell (the bench's grid, the
+            // centre's outline, a notice), stays as the window has it.
+            if (store[c] == plain[c] && shown[wx] == store[c]) out[x] = fine[fx];
         }
     }
 }
@@ -202,10 +234,8 @@ void TfrmMagnifier::PresentPicture() {
 }
 
 void TfrmMagnifier::ShowZoomed(const QImage& surface, const QImage& frozen, int x, int y,
-                              int zoom, bool grid) {
+                              int zoom, bool grid, const QImage& fine) {
     zoom = std::max(zoom, 1);
-    // The bench's own zoom is drawn in window pixels only.
-    plainStore_ = fineStore_ = QImage();
     const QRect area = ToQRect(layout_.pictureArea);
     // Enough pixels to cover the area with the pointer's pixel in its middle.
     const int count = area.width() / zoom + 3;
@@ -216,6 +246,8 @@ void TfrmMagnifier::ShowZoomed(const QImage& surface, const QImage& frozen, int 
                           {x - half, y - half, x - half + count, y - half + count});
     const QPoint centre = area.center() - QPoint(zoom / 2, zoom / 2);
     const QPoint origin = centre - QPoint(half * zoom, half * zoom);
+    TakeFineView(part, frozen, fine, {x - half, y - half, count, count},
+                 QRect(origin, QSize(count * zoom, count * zoom)));
     QPainter painter(&BackBuffer());
     painter.setClipRect(area);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);

@@ -75,9 +75,10 @@ public:
     void PresentPicture();
     // The measuring bench's view: the picture area filled with `surface` around (x, y) at
     // `zoom` times, the centre pixel outlined, with the pixel borders when `grid`; the centre's
-    // colour read from `frozen`, the picture without marks.
+    // colour read from `frozen`, the picture without marks. Where the magnifier is shown at its
+    // monitor's pixels, `fine` is `frozen` at those pixels, each shown `zoom` times.
     void ShowZoomed(const QImage& surface, const QImage& frozen, int x, int y, int zoom,
-                    bool grid);
+                    bool grid, const QImage& fine = {});
 
     // The row under the tips that shows the centre pixel's colour: a swatch and "#RRGGBB", or
     // why there is none.
@@ -120,8 +121,17 @@ private:
     void ApplyLayout(const MagnifierLayout& layout);
 
     MagnifierLayout layout_;
-    // The store's plain screen pixels and the same at the monitor's pixels; null when unknown.
-    QImage plainStore_, fineStore_;
+    // What the picture area shows at the monitor's own pixels, where it is shown at them: the
+    // enlarged pixels (`store`), the screen's before any mark (`plain`) and the same at the
+    // monitor's pixels (`fine`), and where the store's cells stand in the window. Store pixels
+    // that equal the plain ones, and are not drawn over, show the fine pixels instead.
+    struct FineView {
+        QImage store, plain, fine;
+        QRect cells;
+    };
+    FineView fineView_;
+    void TakeFineView(QImage store, const QImage& plain, const QImage& fine, const QRect& area,
+                      const QRect& cells);
     QRgb centreColour_ = 0;
     bool centreKnown_ = false;
 };

@@ -444,7 +444,7 @@ void TfrmMeasureBench::ShowMagnifier() {
     if (!frmMagnifier || !isVisible()) return;
     frmMagnifier->KeepAwayFrom(geometry().topLeft() + ToQPoint(pointer_), geometry());
     frmMagnifier->ShowZoomed(BackBuffer(), Image1, pointer_.X, pointer_.Y, zoom_,
-                             zoom_ >= GridZoom);
+                             zoom_ >= GridZoom, FinePicture());
     if (const auto preview = Preview())
         frmMagnifier->lblDistance->setText(
             QString::fromStdString(MeasurementLabel(*preview, Format())));

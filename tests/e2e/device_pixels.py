@@ -1,19 +1,18 @@
-"""Where a compositor stretches X windows (sway, KWin as it comes, at a scale above 1), the
-frozen screen and the magnifier still show every device pixel of the output: the checks on the
-compositor's own pictures (at device pixels) that the scaled sway and KWin tests share.
-
-DevicePixelSteps is mixed into a unittest.TestCase that has `desktop` (a session whose
-screenshot() has device pixels and which shows the fine pattern or a colour behind every window:
-show_pattern(), show_colour()), `scale`, `program`, magnifier() and wait_for_picture().
-"""
+"""What the sway tests at a scale check in grim's pictures of an output at its device pixels: that
+lengths count device pixels, that the fine background, a frozen picture and the magnifier show
+every device pixel of the output, and no stretched picture of it. The checks look at one output,
+`output` (a wayland.SwayOutput): the session's first unless a test turns to another."""
 
 import math
+from types import SimpleNamespace
 
-from harness import P2P_BUTTON, poll
-from wayland import pattern
+import clipboard
+from harness import BACKGROUND, P2P_BUTTON, poll, wait_for_picture
+from wayland import OUTPUT_H, OUTPUT_W, pattern
 
-# Where the frozen picture is compared with the screen before it, in desktop pixels (x, y, w, h):
-# clear of the bar, the ruler, the pointer resting on it and the magnifier at the output's top.
+# Where a frozen picture is compared with the screen before it, in desktop pixels (x, y, w, h)
+# from the output's top left: clear of the bar, the ruler, the pointer resting on it and the
+# magnifier at the output's top.
 CALM = (620, 420, 640, 360)
 # The solid background that the live desktop takes while the picture is frozen.
 LIVE = (0x99, 0x33, 0x66)
@@ -98,39 +97,72 @@ def magnified_unlike(image, area, screen, origin, cells, limit=None):
     return [f"{len(found)} of {len(cells)} cells differ"] + found[:6]
 
 
-class DevicePixelSteps:
-    """The steps of a frozen screen and a magnifier at device pixels; see the module."""
+class DevicePixelChecks:
+    """For a sway test (test_sway.SwayTest), or another desktop's that gives `desktop`: the
+    checks on `self.output`, in the compositor's picture of that output alone (grim's on sway).
+    Places are desktop pixels of the whole layout, as X has them."""
 
-    CALM = CALM
     # Whether the desktop's pictures of the screen hold its pointer, down and right of its tip.
     POINTER_IN_PICTURES = False
 
+    @property
+    def desktop(self):
+        """The session, whose outputs, screenshot(), show_pattern() and show_colour() take an
+        output's name."""
+        return self.sway
+
+    def setUp(self):
+        super().setUp()
+        self.output = self.desktop.outputs[0]
+
+    def wait_for_picture(self, check, what):
+        output = SimpleNamespace(screenshot=lambda: self.desktop.screenshot(self.output.name))
+        return wait_for_picture(output, check, what, self.program.details)
+
+    def reading(self):
+        return clipboard.copy(self.sway, "ctrl+c", self.program.details)
+
     def device(self, pixels):
         """A length of desktop pixels in the output's device pixels; whole in every case here."""
-        device = pixels * self.scale
+        device = pixels * self.output.scale
         self.assertEqual(device, int(device))
         return int(device)
 
     def in_device_pixels(self, rect):
-        """The device pixels wholly inside a rect (x, y, w, h) of desktop pixels."""
+        """The device pixels of the output wholly inside a rect (x, y, w, h) of desktop pixels."""
         x, y, w, h = rect
-        left, top = math.ceil(x * self.scale), math.ceil(y * self.scale)
-        return (left, top, math.floor((x + w) * self.scale) - left,
-                math.floor((y + h) * self.scale) - top)
+        x -= self.output.left
+        s = self.output.scale
+        left, top = math.ceil(x * s), math.ceil(y * s)
+        return left, top, math.floor((x + w) * s) - left, math.floor((y + h) * s) - top
 
-    def frozen_window(self):
-        """The program's X window over the whole screen (the bench or point to point), if any."""
-        return self.desktop.find_window(*self.desktop.size)
+    def device_pixel_at(self, x, y):
+        """The output's device pixel where the desktop pixel (x, y) starts, or holds its start."""
+        s = self.output.scale
+        return math.floor((x - self.output.left) * s), math.floor(y * s)
+
+    def calm(self):
+        """CALM on the output, in its device pixels."""
+        return self.in_device_pixels((self.output.left + CALM[0], *CALM[1:]))
+
+    def ruler_in_device_pixels(self, ruler):
+        """The columns the ruler covers along its middle row in grim's picture of the output."""
+        picture = self.desktop.screenshot(self.output.name)
+        s = self.output.scale
+        self.assertEqual((picture.width, picture.height),
+                         (round(OUTPUT_W * s), round(OUTPUT_H * s)))
+        row = self.device(ruler[1] + ruler[3] // 2)
+        return sum(1 for x in range(picture.width) if picture(x, row) != BACKGROUND)
 
     def show_the_pattern(self):
-        """The compositor's picture once the fine pattern is the background, at device-pixel
-        detail in CALM."""
-        calm = self.in_device_pixels(self.CALM)
-        self.desktop.show_pattern()
+        """grim's picture of the output once the fine pattern is its background, at
+        device-pixel detail in CALM."""
+        calm = self.calm()
+        self.desktop.show_pattern(self.output.name)
 
         def fine(image):
             # At a whole scale each pixel of the pattern is one device pixel.
-            exact = self.scale == int(self.scale)
+            exact = self.output.scale == int(self.output.scale)
             return alike_neighbours(image, calm) + (not_the_tile(image, calm) if exact else [])
         return self.wait_for_picture(fine, "the pattern at device-pixel detail")
 
@@ -138,21 +170,31 @@ class DevicePixelSteps:
         self.desktop.move(ruler[0] + P2P_BUTTON[0], ruler[1] + P2P_BUTTON[1])
         self.desktop.press()
         self.desktop.release()
-        poll(lambda: self.program.ended() or self.frozen_window(),
+        # Through the desktop portal the picture may take a while.
+        poll(lambda: self.program.ended() or self.desktop.find_window(OUTPUT_W, OUTPUT_H),
              "the point-to-point overlay", timeout=60, details=self.program.details)
+
+    def each_freeze_at_every_device_pixel(self, ruler):
+        """Both ways of freezing the screen from the ruler: F opens the bench, and the Point to
+        Point button."""
+        for way, freeze in (
+                ("the bench", lambda: self.open_bench_with_f((ruler[0] + 300, ruler[1] + 70))),
+                ("point to point", lambda: self.open_point_to_point(ruler))):
+            with self.subTest(way):
+                self.frozen_at_every_device_pixel(freeze, ruler)
 
     def frozen_at_every_device_pixel(self, freeze, ruler, while_frozen=None):
         """Over the fine pattern, `freeze` shows the screen as it was at the output's device
         pixels, with the magnifier over it, until Escape gives the live desktop and the ruler
         back. `while_frozen(before)` checks more on the frozen picture of `before`."""
-        calm = self.in_device_pixels(self.CALM)
+        calm = self.calm()
         before = self.show_the_pattern()
 
         freeze()
         try:
             _, (mx, my, _, _) = self.magnifier()
             # From here the live desktop is plain: only a frozen picture still shows the pattern.
-            self.desktop.show_colour(LIVE)
+            self.desktop.show_colour(LIVE, self.output.name)
 
             # The magnifier stands over the frozen picture: the silver of its info box, along
             # the row between the two tips.
@@ -166,8 +208,8 @@ class DevicePixelSteps:
                 while_frozen(before)
         finally:
             self.desktop.key("Escape")
-            poll(lambda: self.frozen_window() is None, "the frozen screen to go",
-                 details=self.program.details)
+            poll(lambda: self.desktop.find_window(OUTPUT_W, OUTPUT_H) is None,
+                 "the frozen screen to go", details=self.program.details)
         across = self.in_device_pixels((ruler[0], ruler[1] + ruler[3] // 2, ruler[2], 1))
 
         def live(image):
@@ -179,10 +221,25 @@ class DevicePixelSteps:
             return gone
         self.wait_for_picture(live, "the live desktop with the ruler")
 
+    def magnified_beside_the_top_edge(self, ruler, screen):
+        """The magnifier with the pointer resting beside the ruler's top edge, over `screen`
+        (grim's picture of the output): the square is centred a quarter of itself above the
+        edge, so its top 30 rows show the screen above the ruler, with the red line down the
+        middle column. A cell (i, j) lies in the square's desktop pixel (i, j) / scale."""
+        s = self.output.scale
+        edge = (ruler[0] + 250, ruler[1] + 5)
+        _, (mx, my, _, _) = self.magnifier(*edge)
+        # The helper's last move may have been a pixel along the edge.
+        self.desktop.move(*edge)
+        self.magnified_at_every_device_pixel(
+            (mx, my), (edge[0], ruler[1] - SQUARE // 4), screen,
+            lambda i, j: j < 28 * s and not 18 * s <= i < 23 * s,
+            "the magnifier to show the screen above the edge at every device pixel")
+
     def crosshair_view_at_every_device_pixel(self, screen):
         """During point to point, the pointer at AIM: the magnifier shows `screen` (the
         compositor's picture of what is frozen) at every device pixel around the crosshair."""
-        s = self.scale
+        s = self.output.scale
         self.desktop.move(*AIM)
         _, (mx, my, _, _) = self.magnifier()
         # The crosshair's arms reach 3 pixels from the centre pixel; a pointer drawn into the
@@ -197,18 +254,17 @@ class DevicePixelSteps:
 
     def magnified_at_every_device_pixel(self, magnifier, centre, screen, shown, what):
         """Waits until the magnifier at `magnifier` (its X place) shows the square of `screen`
-        (the compositor's picture) around the desktop pixel `centre` at every device pixel: the
-        square's SQUARE times the scale device pixels a side, each a cell of ZOOM x ZOOM device
-        pixels. Only cells (i, j) where shown(i, j) are checked: the others hold the program's
-        marks or the ruler."""
-        s = self.scale
+        (grim's picture of the output) around the desktop pixel `centre` at every device pixel:
+        the square's SQUARE times the scale device pixels a side, each a cell of ZOOM x ZOOM
+        device pixels. Only cells (i, j) where shown(i, j) are checked: the others hold the
+        program's marks or the ruler."""
+        s = self.output.scale
         side = round(SQUARE * s)
         cells = [(i, j) for j in range(side) for i in range(side) if shown(i, j)]
         # The picture area starts inside the window's 3-pixel frame.
-        area = (math.floor(magnifier[0] * s) + round(3 * s),
-                math.floor(magnifier[1] * s) + round(3 * s))
-        origin = (math.floor((centre[0] - SQUARE // 2) * s),
-                  math.floor((centre[1] - SQUARE // 2) * s))
+        corner = self.device_pixel_at(*magnifier)
+        area = (corner[0] + round(3 * s), corner[1] + round(3 * s))
+        origin = self.device_pixel_at(centre[0] - SQUARE // 2, centre[1] - SQUARE // 2)
         # At a fractional scale a desktop pixel's edge may fall inside a device pixel: the
         # picture and the square may each start a device pixel either way of the nominal one.
         slack = 0 if s == int(s) else 1
@@ -224,3 +280,4 @@ class DevicePixelSteps:
                     return []
             return magnified_unlike(image, area, screen, origin, cells)
         self.wait_for_picture(check, what)
+

@@ -121,25 +121,29 @@ class XftDpi192(ScaledTest):
     def test_the_magnifier_twice_as_large_with_its_text_twice_as_high(self):
         self.check_magnifier_text_scales(192, (1000, 200))
 
-    def menu_width(self, size):
-        """Opens the menu on the ruler's body and gives its window's width."""
+    def menu_size(self, size):
+        """Opens the menu on the ruler's body and gives its window's width and height."""
         self.x.move(*self.at(size[0] * 3 // 5, size[1] // 2))
         self.x.xdotool("click", 3)
         menu = poll(lambda: [w for w in self.x.windows() if w != self.ruler], "the menu",
                     details=self.program.details)[0]
-        width = self.x.geometry(menu).w
+        geometry = self.x.geometry(menu)
         self.x.key("Escape")
         poll(lambda: menu not in self.x.windows(), "the menu to close")
-        return width
+        return geometry.w, geometry.h
 
-    def test_the_menu_twice_as_wide_its_text_scaled_once(self):
+    def test_the_menu_twice_as_large_its_text_scaled_once(self):
         self.restart(96, (500, 100))
-        at100 = self.menu_width((500, 100))
+        at100 = self.menu_size((500, 100))
         self.restart(192, (1000, 200))
-        at200 = self.menu_width((1000, 200))
+        at200 = self.menu_size((1000, 200))
         # Its width is its longest caption and shortcut: twice as wide text, not four times as
-        # wide (Qt itself reads Xft.dpi for the sizes of point fonts).
-        self.assertLessEqual(abs(at200 - 2 * at100), 8, f"{at200} pixels at 200 %, {at100} at 100 %")
+        # wide (Qt itself reads Xft.dpi for the sizes of point fonts). Its rows are twice as
+        # high, the room around their text too.
+        self.assertLessEqual(abs(at200[0] - 2 * at100[0]), 8,
+                             f"{at200} pixels at 200 %, {at100} at 100 %")
+        self.assertLessEqual(abs(at200[1] - 2 * at100[1]), 2 * at100[1] // 12,
+                             f"{at200} pixels at 200 %, {at100} at 100 %")
 
 
 class XftDpi144(ScaledTest):

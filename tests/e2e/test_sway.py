@@ -27,10 +27,12 @@ class SwayTest(unittest.TestCase):
     xwayland = True
     transform = "normal"
     scale = 1
+    beside_scale = None  # a second output's, to the right of the first
 
     def setUp(self):
         self.sway = start_session(SwaySession, self.addCleanup, xwayland=self.xwayland,
-                                  transform=self.transform, scale=self.scale)
+                                  transform=self.transform, scale=self.scale,
+                                  beside_scale=self.beside_scale)
         self.workdir = self.sway.workdir
 
     def start_program(self, opts, **env):

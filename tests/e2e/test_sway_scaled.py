@@ -6,10 +6,9 @@ magnifier's enlarged picture: each device pixel of the screen is a cell of its o
 
 import unittest
 
-import clipboard
 import harness
-from device_pixels import SQUARE, DevicePixelSteps
-from harness import BACKGROUND, poll
+from device_pixels import DevicePixelChecks
+from harness import poll
 from test_sway import RULER, SwayTest, options
 from wayland import OUTPUT_H, OUTPUT_W
 
@@ -17,22 +16,8 @@ from wayland import OUTPUT_H, OUTPUT_W
 BOX = ((300, 400), (400, 450))
 
 
-class ScaledSway(DevicePixelSteps, SwayTest):
+class ScaledSway(DevicePixelChecks, SwayTest):
     """Runs with a whole and a fractional scale, below."""
-
-    @property
-    def desktop(self):
-        return self.sway
-
-    def reading(self):
-        return clipboard.copy(self.sway, "ctrl+c", self.program.details)
-
-    def ruler_in_device_pixels(self, ruler):
-        """The columns the ruler covers along its middle row in grim's device-pixel picture."""
-        picture = self.sway.screenshot()
-        self.assertEqual((picture.width, picture.height), self.sway.device)
-        row = self.device(ruler[1] + ruler[3] // 2)
-        return sum(1 for x in range(picture.width) if picture(x, row) != BACKGROUND)
 
     def box_on_the_bench(self, ruler):
         """The bench's reading of BOX, drawn with its box tool; the bench is closed again."""
@@ -52,40 +37,25 @@ class ScaledSway(DevicePixelSteps, SwayTest):
     def test_the_frozen_picture_shows_every_device_pixel(self):
         self.start_program(options(RULER[0], RULER[1], False))
         _, ruler = self.ruler()
-        for way, freeze in (
-                ("the bench", lambda: self.open_bench_with_f((ruler[0] + 300, ruler[1] + 70))),
-                ("point to point", lambda: self.open_point_to_point(ruler))):
-            with self.subTest(way):
-                self.frozen_at_every_device_pixel(freeze, ruler)
+        self.each_freeze_at_every_device_pixel(ruler)
 
     def test_the_magnifier_shows_every_device_pixel(self):
         self.start_program(options(RULER[0], RULER[1], True))
-        _, (left, top, _, _) = self.ruler()
+        _, ruler = self.ruler()
         self.sway.move(OUTPUT_W - 2, OUTPUT_H - 2)
         before = self.show_the_pattern()
-        s = self.scale
 
         with self.subTest("beside the top edge"):
-            # The square is centred a quarter of itself above the edge: its top 30 rows show
-            # the screen above the ruler, with the red line down the middle column. A cell (i, j)
-            # lies in the square's desktop pixel (i, j) / scale.
-            edge = (left + 250, top + 5)
-            _, (mx, my, _, _) = self.magnifier(*edge)
-            # The helper's last move may have been a pixel along the edge.
-            self.sway.move(*edge)
-            self.magnified_at_every_device_pixel(
-                (mx, my), (edge[0], top - SQUARE // 4), before,
-                lambda i, j: j < 28 * s and not 18 * s <= i < 23 * s,
-                "the magnifier to show the screen above the edge at every device pixel")
+            self.magnified_beside_the_top_edge(ruler, before)
 
         with self.subTest("point to point"):
-            self.open_point_to_point((left, top))
+            self.open_point_to_point(ruler)
             try:
                 self.crosshair_view_at_every_device_pixel(before)
             finally:
                 self.sway.key("Escape")
-                poll(lambda: self.frozen_window() is None, "the frozen screen to go",
-                     details=self.program.details)
+                poll(lambda: self.sway.find_window(OUTPUT_W, OUTPUT_H) is None,
+                     "the frozen screen to go", details=self.program.details)
 
     def test_lengths_read_in_device_pixels_and_in_desktop_pixels(self):
         self.start_program(options(RULER[0], RULER[1], False))

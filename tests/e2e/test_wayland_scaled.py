@@ -13,8 +13,8 @@ import unittest
 
 import clipboard
 import harness
-from device_pixels import DevicePixelSteps
-from harness import Program, poll, start_session, wait_for_picture
+from device_pixels import DevicePixelChecks
+from harness import Program, poll, start_session
 from wayland import GnomeSession, KdeSession
 
 
@@ -60,13 +60,12 @@ class GnomeAtTwo(ScaledDesktop, unittest.TestCase):
     WINDOW = (1000, 200)
 
 
-class KwinAtTwo(DevicePixelSteps, ScaledDesktop, unittest.TestCase):
+class KwinAtTwo(DevicePixelChecks, ScaledDesktop, unittest.TestCase):
     """KWin stretches the X windows that show a frozen screen and the magnifier: the program
     shows them at device pixels in its own surfaces above them instead, as on sway."""
     SESSION = KdeSession
     PLACE = (40, 600)
     WINDOW = (500, 100)
-    scale = 2
     # KWin's screenshot for the portal holds its pointer, which follows XWayland's.
     POINTER_IN_PICTURES = True
 
@@ -76,9 +75,6 @@ class KwinAtTwo(DevicePixelSteps, ScaledDesktop, unittest.TestCase):
 
     def magnifier(self):
         return self.program.magnifier()
-
-    def wait_for_picture(self, check, what):
-        return wait_for_picture(self.session, check, what, self.program.details)
 
     def test_the_frozen_picture_and_the_magnifier_show_every_device_pixel(self):
         ruler = self.start_ruler().place

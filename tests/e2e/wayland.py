@@ -16,6 +16,7 @@ import os
 import shutil
 import signal
 import subprocess
+from typing import NamedTuple
 
 from harness import BACKGROUND, TIMEOUT, Image, Session, account, poll
 
@@ -23,6 +24,7 @@ OUTPUT_W, OUTPUT_H = 1280, 800
 BAR_RGB = (0x22, 0x22, 0x22)
 X11_SOCKET_DIR = "/tmp/.X11-unix"
 OUTPUT = "HEADLESS-1"  # sway's name for its headless output
+BESIDE = "HEADLESS-2"  # and for a second one, when asked for
 # The side of the square that the fine background pattern repeats.
 PATTERN_TILE = 256
 
@@ -83,14 +85,23 @@ class WaylandSession(Session):
             pass
 
 
+class SwayOutput(NamedTuple):
+    """One of sway's outputs: its name, scale and left edge in the layout (desktop pixels)."""
+
+    name: str
+    scale: float
+    left: int = 0
+
+
 class SwaySession(WaylandSession):
     """sway on a headless output, XWayland enabled (or not), inside dbus-run-session. The output
     may be turned (sway's transform, such as "90"): `size` is then the upright monitor's. At a
     `scale` above 1 the output has `device` pixels ((1280, 800) times the scale, rounded) and
     `size` is its layout in desktop pixels, as X windows have it (grim's pictures have device
-    pixels)."""
+    pixels). Given `beside_scale`, a second output of the same layout size at that scale stands
+    to the right of the first (upright both): `outputs` names them."""
 
-    def __init__(self, workdir, xwayland=True, transform="normal", scale=1):
+    def __init__(self, workdir, xwayland=True, transform="normal", scale=1, beside_scale=None):
         super().__init__(workdir)
         self.xwayland = xwayland
         self.transform = transform
@@ -98,6 +109,9 @@ class SwaySession(WaylandSession):
         turned = transform.removeprefix("flipped-") in ("90", "270")
         self.device = (round(OUTPUT_W * scale), round(OUTPUT_H * scale))
         self.size = (OUTPUT_H, OUTPUT_W) if turned else (OUTPUT_W, OUTPUT_H)
+        self.outputs = [SwayOutput(OUTPUT, scale)]
+        if beside_scale is not None:
+            self.outputs.append(SwayOutput(BESIDE, beside_scale, self.size[0]))
         self.swaysock = None
 
     def addresses(self):
@@ -110,6 +124,11 @@ class SwaySession(WaylandSession):
             f.write(f"output {OUTPUT} resolution {self.device[0]}x{self.device[1]} "
                     f"scale {self.scale} transform {self.transform} "
                     "bg #%02x%02x%02x solid_color\n" % BACKGROUND)
+            for output in self.outputs[1:]:
+                f.write(f"output {OUTPUT} position 0 0\n"
+                        f"output {output.name} resolution {round(OUTPUT_W * output.scale)}x"
+                        f"{round(OUTPUT_H * output.scale)} scale {output.scale} "
+                        f"position {output.left} 0 bg #%02x%02x%02x solid_color\n" % BACKGROUND)
             f.write(f"xwayland {'enable' if self.xwayland else 'disable'}\n")
             f.write("bar {\n  position top\n  status_command echo tessery\n"
                     "  colors {\n    background #%02x%02x%02x\n  }\n}\n" % BAR_RGB)
@@ -118,7 +137,8 @@ class SwaySession(WaylandSession):
             f.write('echo "$DBUS_SESSION_BUS_ADDRESS" > "$HOME/bus"\n'
                     'exec sway -c "$HOME/sway.conf"\n')
         env = self.env(WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1",
-                       WLR_RENDERER="pixman", XDG_CURRENT_DESKTOP="sway")
+                       WLR_RENDERER="pixman", XDG_CURRENT_DESKTOP="sway",
+                       WLR_HEADLESS_OUTPUTS=str(len(self.outputs)))
         self.spawn(["dbus-run-session", "--", "sh", launcher], "sway.log", env=env)
 
         def ready():
@@ -175,19 +195,21 @@ class SwaySession(WaylandSession):
         walk(self.tree(), False)
         return found
 
-    def screenshot(self):
-        return Image(self.run("grim", "-t", "ppm", "-", binary=True))
+    def screenshot(self, output=None):
+        """grim's picture of the whole layout or, given its name, of one output alone."""
+        only = ["-o", output] if output else []
+        return Image(self.run("grim", *only, "-t", "ppm", "-", binary=True))
 
-    def show_pattern(self):
+    def show_pattern(self, output=OUTPUT):
         """The fine pattern as the output's background instead of the solid colour, tiled from
         the output's top left. swaybg draws at the whole scale the compositor offers clients
         (2 at 1.5 as well): at a whole scale each pixel of the tile is one device pixel; at 1.5
         sway shrinks the picture, and neighbouring device pixels still differ."""
-        self.swaymsg("output", OUTPUT, "bg", self.pattern_tile(), "tile")
+        self.swaymsg("output", output, "bg", self.pattern_tile(), "tile")
 
-    def show_colour(self, rgb):
+    def show_colour(self, rgb, output=OUTPUT):
         """A solid background of this colour."""
-        self.swaymsg("output", OUTPUT, "bg", "#%02x%02x%02x" % rgb, "solid_color")
+        self.swaymsg("output", output, "bg", "#%02x%02x%02x" % rgb, "solid_color")
 
     def describe(self):
         views = [(n.get("name"), n.get("rect"), n.get("shell"), f) for n, f in self.views()]
@@ -283,6 +305,8 @@ class KdeSession(PortalSession):
         super().__init__(workdir, **options)
         self.compositor_pointer = (OUTPUT_W // 2, OUTPUT_H // 2)
         self.xwayland_scale = xwayland_scale
+        # KWin's one virtual output, as the sway tests describe theirs.
+        self.outputs = [SwayOutput("Virtual-0", self.scale)]
 
     def session_env(self):
         # KDE's own programs, the portal among them, are Wayland clients (the ruler is not).
@@ -292,15 +316,17 @@ class KdeSession(PortalSession):
             env["XWAYLAND_SCALE"] = str(self.xwayland_scale)
         return env
 
-    def screenshot(self):
+    # The output's name, where given, is that of the one output.
+
+    def screenshot(self, output=None):
         return Image(self.run("python3", self.copy_here("kwin_screenshot.py"), binary=True))
 
-    def show_pattern(self):
+    def show_pattern(self, output=None):
         """The fine pattern tiled from the output's top left, one pixel of the tile to each
         device pixel, at a whole scale."""
         self.show_on_backdrop(self.pattern_tile())
 
-    def show_colour(self, rgb):
+    def show_colour(self, rgb, output=None):
         self.show_on_backdrop("#%02x%02x%02x" % rgb)
 
     def show_on_backdrop(self, look):

@@ -83,6 +83,26 @@ TEST_F(DesktopPortalTest, AFreezeReadsItsOwnScreenshotPixelForPixelOnEveryScale)
         EXPECT_EQ(CallsOf(QStringLiteral("Screenshot")), 1);
         const QJsonObject options = desktop->Calls()[0][QLatin1String("options")].toObject();
         EXPECT_FALSE(options[QLatin1String("interactive")].toBool(true));
+
+        // Where the screenshot is finer than X, the same area at its own pixels, and a cover of
+        // as many pixels; none where it is not.
+        QSize coverPixels;
+        portal.MakeCoversWith([&](const QRect& coverArea, const QSize& pixels, CoverLevel) {
+            EXPECT_EQ(coverArea, area);
+            coverPixels = pixels;
+            return std::unique_ptr<DeviceCover>();
+        });
+        const QImage fine = portal.DevicePicture(area);
+        portal.CoverAtDevicePixels(area, CoverLevel::Screen);
+        if (scale == 1) {
+            EXPECT_TRUE(fine.isNull());
+            EXPECT_FALSE(coverPixels.isValid());
+            continue;
+        }
+        EXPECT_EQ(coverPixels, area.size() * scale);
+        ASSERT_EQ(fine.size(), area.size() * scale);
+        for (const QPoint p : {QPoint(0, 0), QPoint(1, 1), QPoint(59, 39)})
+            EXPECT_EQ(fine.pixel(p), expected.pixel(area.topLeft() * scale + p));
     }
 }
 

@@ -112,4 +112,34 @@ TEST_F(DeviceCoverTest, TheMagnifierStandsAboveItAndBothGoWithTheMeasurement) {
     EXPECT_TRUE(Desktop().Covers.empty());
 }
 
+TEST_F(DeviceCoverTest, TheBenchsZoomShowsEachMonitorPixelAsACellOfTheZoom) {
+    Start();
+    Desktop().Stretch = 2;
+    Desktop().Pointer = {500, 400};
+    ShowRuler();
+    State().menuFreezeAndMeasure->trigger();
+    HandleEvents();
+    ASSERT_TRUE(Bench().isVisible());
+    Bench().FormMouseMove(false, false, 500, 400);
+    const auto* magnifier = CoverAt(CoverLevel::AboveScreen);
+    ASSERT_NE(magnifier, nullptr);
+    // The centre pixel's lower-right monitor pixel, which no X pixel shows: a cell of its own,
+    // `zoom` monitor pixels wide, inside the centre's outline.
+    const QRgb hidden = Rgb(SyntheticScreen::DevicePatternAt(2 * 500 + 1, 2 * 400 + 1));
+    const auto cellWidth = [&]() -> int {
+        const QImage& shown = magnifier->shown;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (Rgb(shown.pixel(x, y)) == hidden) {
+                    int width = 0;
+                    while (x + width < shown.width() && Rgb(shown.pixel(x + width, y)) == hidden)
+                        ++width;
+                    return width;
+                }
+        return 0;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cellWidth() != 0; }));
+    EXPECT_EQ(cellWidth(), TfrmMeasureBench::StartZoom);
+}
+
 } // namespace

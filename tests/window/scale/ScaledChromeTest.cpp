@@ -238,7 +238,7 @@ TEST_F(ScaledChromeTest, TheMagnifierIsTheUsualWindowAtTheScaleAndEnlargesEachPi
 }
 
 TEST_F(ScaledChromeTest, TheMenuAndTheDialogsTakeTheScaleInWholePixels) {
-    int menuAt100 = 0;
+    int menuAt100 = 0, rowAt100 = 0;
     for (const ScaleCase& c : Scales) {
         SCOPED_TRACE(c.scale);
         StartAt(c);
@@ -247,10 +247,17 @@ TEST_F(ScaledChromeTest, TheMenuAndTheDialogsTakeTheScaleInWholePixels) {
         Ruler().btnOptionsClick();
         const int menu = QFontInfo(State().PopupMenu1->font()).pixelSize();
         const int submenu = QFontInfo(State().menuTransparency->font()).pixelSize();
+        const int row =
+            State().PopupMenu1->actionGeometry(State().PopupMenu1->actions().front()).height();
         State().PopupMenu1->hide();
-        if (c.scale == 1) menuAt100 = menu;
+        if (c.scale == 1) {
+            menuAt100 = menu;
+            rowAt100 = row;
+        }
         EXPECT_EQ(menu, RoundHalfEven(menuAt100 * c.scale));
         EXPECT_EQ(submenu, menu);
+        // A row's room above and below its text grows with the text.
+        EXPECT_NEAR(row, rowAt100 * c.scale, 1.0);
 
         QSize aboutSize;
         int aboutFont = 0;
