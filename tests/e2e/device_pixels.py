@@ -120,7 +120,7 @@ class DevicePixelChecks:
         return wait_for_picture(output, check, what, self.program.details)
 
     def reading(self):
-        return clipboard.copy(self.sway, "ctrl+c", self.program.details)
+        return clipboard.copy(self.desktop, "ctrl+c", self.program.details)
 
     def device(self, pixels):
         """A length of desktop pixels in the output's device pixels; whole in every case here."""
