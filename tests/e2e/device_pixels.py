@@ -21,6 +21,9 @@ SILVER = (0xC0, 0xC0, 0xC0)
 # device pixel of it is a cell of ZOOM x ZOOM device pixels, as each pixel is at scale 1.
 ZOOM = 5
 SQUARE = 40
+# Where the pointer rests during point to point: over the pattern in CALM, and the square around
+# it starts at an even desktop pixel, a whole device pixel at 1.5 too.
+AIM = (700, 500)
 
 
 def row_of(image, x, y, width):
@@ -95,19 +98,29 @@ def magnified_unlike(image, area, screen, origin, cells, limit=None):
 
 
 class DevicePixelChecks:
-    """For a sway test (test_sway.SwayTest): the checks on `self.output`, in grim's picture of
-    that output alone. Places are desktop pixels of the whole layout, as X has them."""
+    """For a sway test (test_sway.SwayTest), or another desktop's that gives `desktop`: the
+    checks on `self.output`, in the compositor's picture of that output alone (grim's on sway).
+    Places are desktop pixels of the whole layout, as X has them."""
+
+    # Whether the desktop's pictures of the screen hold its pointer, down and right of its tip.
+    POINTER_IN_PICTURES = False
+
+    @property
+    def desktop(self):
+        """The session, whose outputs, screenshot(), show_pattern() and show_colour() take an
+        output's name."""
+        return self.sway
 
     def setUp(self):
         super().setUp()
-        self.output = self.sway.outputs[0]
+        self.output = self.desktop.outputs[0]
 
     def wait_for_picture(self, check, what):
-        output = SimpleNamespace(screenshot=lambda: self.sway.screenshot(self.output.name))
+        output = SimpleNamespace(screenshot=lambda: self.desktop.screenshot(self.output.name))
         return wait_for_picture(output, check, what, self.program.details)
 
     def reading(self):
-        return clipboard.copy(self.sway, "ctrl+c", self.program.details)
+        return clipboard.copy(self.desktop, "ctrl+c", self.program.details)
 
     def device(self, pixels):
         """A length of desktop pixels in the output's device pixels; whole in every case here."""
@@ -134,7 +147,7 @@ class DevicePixelChecks:
 
     def ruler_in_device_pixels(self, ruler):
         """The columns the ruler covers along its middle row in grim's picture of the output."""
-        picture = self.sway.screenshot(self.output.name)
+        picture = self.desktop.screenshot(self.output.name)
         s = self.output.scale
         self.assertEqual((picture.width, picture.height),
                          (round(OUTPUT_W * s), round(OUTPUT_H * s)))
@@ -145,7 +158,7 @@ class DevicePixelChecks:
         """grim's picture of the output once the fine pattern is its background, at
         device-pixel detail in CALM."""
         calm = self.calm()
-        self.sway.show_pattern(self.output.name)
+        self.desktop.show_pattern(self.output.name)
 
         def fine(image):
             # At a whole scale each pixel of the pattern is one device pixel.
@@ -154,11 +167,12 @@ class DevicePixelChecks:
         return self.wait_for_picture(fine, "the pattern at device-pixel detail")
 
     def open_point_to_point(self, ruler):
-        self.sway.move(ruler[0] + P2P_BUTTON[0], ruler[1] + P2P_BUTTON[1])
-        self.sway.press()
-        self.sway.release()
-        poll(lambda: self.program.ended() or self.sway.find_window(OUTPUT_W, OUTPUT_H),
-             "the point-to-point overlay", details=self.program.details)
+        self.desktop.move(ruler[0] + P2P_BUTTON[0], ruler[1] + P2P_BUTTON[1])
+        self.desktop.press()
+        self.desktop.release()
+        # Through the desktop portal the picture may take a while.
+        poll(lambda: self.program.ended() or self.desktop.find_window(OUTPUT_W, OUTPUT_H),
+             "the point-to-point overlay", timeout=60, details=self.program.details)
 
     def each_freeze_at_every_device_pixel(self, ruler):
         """Both ways of freezing the screen from the ruler: F opens the bench, and the Point to
@@ -169,10 +183,10 @@ class DevicePixelChecks:
             with self.subTest(way):
                 self.frozen_at_every_device_pixel(freeze, ruler)
 
-    def frozen_at_every_device_pixel(self, freeze, ruler):
+    def frozen_at_every_device_pixel(self, freeze, ruler, while_frozen=None):
         """Over the fine pattern, `freeze` shows the screen as it was at the output's device
         pixels, with the magnifier over it, until Escape gives the live desktop and the ruler
-        back."""
+        back. `while_frozen(before)` checks more on the frozen picture of `before`."""
         calm = self.calm()
         before = self.show_the_pattern()
 
@@ -180,7 +194,7 @@ class DevicePixelChecks:
         try:
             _, (mx, my, _, _) = self.magnifier()
             # From here the live desktop is plain: only a frozen picture still shows the pattern.
-            self.sway.show_colour(LIVE, self.output.name)
+            self.desktop.show_colour(LIVE, self.output.name)
 
             # The magnifier stands over the frozen picture: the silver of its info box, along
             # the row between the two tips.
@@ -190,9 +204,11 @@ class DevicePixelChecks:
             self.wait_for_picture(lambda image: unlike(image, before, calm),
                                   "the frozen picture to be the screen before, device pixel "
                                   "for device pixel")
+            if while_frozen:
+                while_frozen(before)
         finally:
-            self.sway.key("Escape")
-            poll(lambda: self.sway.find_window(OUTPUT_W, OUTPUT_H) is None,
+            self.desktop.key("Escape")
+            poll(lambda: self.desktop.find_window(OUTPUT_W, OUTPUT_H) is None,
                  "the frozen screen to go", details=self.program.details)
         across = self.in_device_pixels((ruler[0], ruler[1] + ruler[3] // 2, ruler[2], 1))
 
@@ -214,11 +230,27 @@ class DevicePixelChecks:
         edge = (ruler[0] + 250, ruler[1] + 5)
         _, (mx, my, _, _) = self.magnifier(*edge)
         # The helper's last move may have been a pixel along the edge.
-        self.sway.move(*edge)
+        self.desktop.move(*edge)
         self.magnified_at_every_device_pixel(
             (mx, my), (edge[0], ruler[1] - SQUARE // 4), screen,
             lambda i, j: j < 28 * s and not 18 * s <= i < 23 * s,
             "the magnifier to show the screen above the edge at every device pixel")
+
+    def crosshair_view_at_every_device_pixel(self, screen):
+        """During point to point, the pointer at AIM: the magnifier shows `screen` (the
+        compositor's picture of what is frozen) at every device pixel around the crosshair."""
+        s = self.output.scale
+        self.desktop.move(*AIM)
+        _, (mx, my, _, _) = self.magnifier()
+        # The crosshair's arms reach 3 pixels from the centre pixel; a pointer drawn into the
+        # frozen picture stands down and right of the centre.
+        if self.POINTER_IN_PICTURES:
+            shown = lambda i, j: i < 16 * s or j < 16 * s  # noqa: E731
+        else:
+            shown = lambda i, j: not (16 * s <= i < 25 * s and 16 * s <= j < 25 * s)  # noqa: E731
+        self.magnified_at_every_device_pixel(
+            (mx, my), AIM, screen, shown,
+            "the crosshair view to show the frozen screen at every device pixel")
 
     def magnified_at_every_device_pixel(self, magnifier, centre, screen, shown, what):
         """Waits until the magnifier at `magnifier` (its X place) shows the square of `screen`

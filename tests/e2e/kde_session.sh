@@ -38,14 +38,19 @@ fi
 # user's process may not take up without a login session: a plain copy runs.
 install -m755 /usr/bin/kwin_wayland "$SESSION_DIR/kwin_wayland"
 . "$SESSION_DIR/pipewire.sh"
-"$SESSION_DIR/kwin_wayland" --virtual \
+# The tests take their own pictures of what KWin shows through its screenshot interface, which
+# otherwise only KDE's own programs may call.
+KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 "$SESSION_DIR/kwin_wayland" --virtual \
     --width "${SIZE%x*}" --height "${SIZE#*x}" --scale "${SCALE:-1}" --no-lockscreen --xwayland \
     --socket "$WAYLAND_DISPLAY" &
 KWIN_PID=$!
 for _ in $(seq 300); do [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break; sleep 0.1; done
 dbus-update-activation-environment WAYLAND_DISPLAY XDG_CURRENT_DESKTOP XDG_RUNTIME_DIR \
     XDG_SESSION_TYPE QT_QPA_PLATFORM PATH HOME
-GDK_BACKEND=wayland python3 "$SESSION_DIR/backdrop.py" "$BACKGROUND" "$SESSION_DIR/backdrop" &
+echo "$BACKGROUND" > "$SESSION_DIR/backdrop.look"
+GDK_BACKEND=wayland python3 "$SESSION_DIR/backdrop.py" "$SESSION_DIR/backdrop.look" \
+    "$SESSION_DIR/backdrop" &
+echo $! > "$SESSION_DIR/backdrop.pid"
 for _ in $(seq 300); do
     XWAYLAND=$(pgrep -P "$KWIN_PID" -x Xwayland) && [ -e "$SESSION_DIR/backdrop" ] && break
     sleep 0.1

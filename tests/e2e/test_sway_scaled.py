@@ -14,9 +14,6 @@ from wayland import OUTPUT_H, OUTPUT_W
 
 # A box drawn on the frozen output with the bench, in X (desktop) pixels.
 BOX = ((300, 400), (400, 450))
-# Where the pointer rests during point to point: over the pattern in CALM, and the square around
-# it starts at an even desktop pixel, a whole device pixel at 1.5 too.
-AIM = (700, 500)
 
 
 class ScaledSway(DevicePixelChecks, SwayTest):
@@ -47,7 +44,6 @@ class ScaledSway(DevicePixelChecks, SwayTest):
         _, ruler = self.ruler()
         self.sway.move(OUTPUT_W - 2, OUTPUT_H - 2)
         before = self.show_the_pattern()
-        s = self.scale
 
         with self.subTest("beside the top edge"):
             self.magnified_beside_the_top_edge(ruler, before)
@@ -55,13 +51,7 @@ class ScaledSway(DevicePixelChecks, SwayTest):
         with self.subTest("point to point"):
             self.open_point_to_point(ruler)
             try:
-                self.sway.move(*AIM)
-                _, (mx, my, _, _) = self.magnifier()
-                # The crosshair's arms reach 3 pixels from the centre pixel.
-                self.magnified_at_every_device_pixel(
-                    (mx, my), AIM, before,
-                    lambda i, j: not (16 * s <= i < 25 * s and 16 * s <= j < 25 * s),
-                    "the crosshair view to show the frozen screen at every device pixel")
+                self.crosshair_view_at_every_device_pixel(before)
             finally:
                 self.sway.key("Escape")
                 poll(lambda: self.sway.find_window(OUTPUT_W, OUTPUT_H) is None,

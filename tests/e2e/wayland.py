@@ -14,6 +14,7 @@ import glob
 import json
 import os
 import shutil
+import signal
 import subprocess
 from typing import NamedTuple
 
@@ -57,6 +58,16 @@ class WaylandSession(Session):
         if os.geteuid() == 0:
             argv = ["runuser", "-u", self.user.pw_name, "--"] + argv
         return argv, None
+
+    def pattern_tile(self):
+        """A file of the fine pattern's tile (a binary PPM) that the session's user can read."""
+        path = os.path.join(self.workdir, "pattern.ppm")
+        with open(path, "wb") as f:
+            f.write(b"P6 %d %d 255\n" % (PATTERN_TILE, PATTERN_TILE))
+            f.write(bytes(c for y in range(PATTERN_TILE) for x in range(PATTERN_TILE)
+                          for c in pattern(x, y)))
+        self.own(path)
+        return path
 
     def prepare(self):
         self.own(self.workdir)
@@ -194,13 +205,7 @@ class SwaySession(WaylandSession):
         the output's top left. swaybg draws at the whole scale the compositor offers clients
         (2 at 1.5 as well): at a whole scale each pixel of the tile is one device pixel; at 1.5
         sway shrinks the picture, and neighbouring device pixels still differ."""
-        path = os.path.join(self.workdir, "pattern.ppm")
-        with open(path, "wb") as f:
-            f.write(b"P6 %d %d 255\n" % (PATTERN_TILE, PATTERN_TILE))
-            f.write(bytes(c for y in range(PATTERN_TILE) for x in range(PATTERN_TILE)
-                          for c in pattern(x, y)))
-        self.own(path)
-        self.swaymsg("output", output, "bg", path, "tile")
+        self.swaymsg("output", output, "bg", self.pattern_tile(), "tile")
 
     def show_colour(self, rgb, output=OUTPUT):
         """A solid background of this colour."""
@@ -287,8 +292,9 @@ class GnomeSession(PortalSession):
 
 class KdeSession(PortalSession):
     """KWin headless (see kde_session.sh) with KDE's portal, the screen covered by a Wayland
-    client in the background colour (KWin alone draws black). KWin's own pointer stays in the
-    middle of the output: XTEST moves only XWayland's."""
+    client in the background colour (KWin alone draws black), or in the fine pattern when asked.
+    KWin's own pointer stays in the middle of the output: XTEST moves only XWayland's.
+    Screenshots are KWin's own, at the output's device pixels."""
 
     NAME = "KWin"
     DESKTOP = "KDE"
@@ -299,6 +305,8 @@ class KdeSession(PortalSession):
         super().__init__(workdir, **options)
         self.compositor_pointer = (OUTPUT_W // 2, OUTPUT_H // 2)
         self.xwayland_scale = xwayland_scale
+        # KWin's one virtual output, as the sway tests describe theirs.
+        self.outputs = [SwayOutput("Virtual-0", self.scale)]
 
     def session_env(self):
         # KDE's own programs, the portal among them, are Wayland clients (the ruler is not).
@@ -307,3 +315,23 @@ class KdeSession(PortalSession):
             # X applications that scale themselves: X has the output's device pixels.
             env["XWAYLAND_SCALE"] = str(self.xwayland_scale)
         return env
+
+    # The output's name, where given, is that of the one output.
+
+    def screenshot(self, output=None):
+        return Image(self.run("python3", self.copy_here("kwin_screenshot.py"), binary=True))
+
+    def show_pattern(self, output=None):
+        """The fine pattern tiled from the output's top left, one pixel of the tile to each
+        device pixel, at a whole scale."""
+        self.show_on_backdrop(self.pattern_tile())
+
+    def show_colour(self, rgb, output=None):
+        self.show_on_backdrop("#%02x%02x%02x" % rgb)
+
+    def show_on_backdrop(self, look):
+        """What the backdrop (see backdrop.py) shows from now on."""
+        path = os.path.join(self.workdir, "backdrop.look")
+        with open(path, "w") as f:
+            f.write(look + "\n")
+        os.kill(int(self.log("backdrop.pid")), signal.SIGHUP)
