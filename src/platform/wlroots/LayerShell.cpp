@@ -1,6 +1,6 @@
 #include "LayerShell.h"
 
-#include "ScreenPictures.h"
+#include "LayoutArea.h"
 #include "WaylandEvents.h"
 #include "viewporter-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
@@ -13,13 +13,10 @@
 // How long the compositor may take to place a new cover.
 static constexpr int ConfigureTimeoutMs = 1000;
 
-struct LayerShell::Output {
+struct LayerShell::Output : LayoutArea {
     uint32_t name = 0;
     wl_output* output = nullptr;
     zxdg_output_v1* xdgOutput = nullptr;
-    QPoint place;
-    QSize size;
-    QRect area;
 };
 
 struct LayerShell::Listeners {
@@ -47,7 +44,8 @@ struct LayerShell::Listeners {
             output->name = name;
             output->output = static_cast<wl_output*>(
                 wl_registry_bind(registry, name, &wl_output_interface, 1));
-            if (self->xdgOutputs_) self->Describe(*output);
+            if (self->xdgOutputs_)
+                output->xdgOutput = output->Follow(self->xdgOutputs_, output->output);
             self->outputs_.push_back(std::move(output));
         }
     }
@@ -63,35 +61,12 @@ struct LayerShell::Listeners {
         if (output.xdgOutput) zxdg_output_v1_destroy(output.xdgOutput);
         if (output.output) wl_output_destroy(output.output);
     }
-
-    static void LogicalPosition(void* data, zxdg_output_v1*, int32_t x, int32_t y) {
-        auto* output = static_cast<Output*>(data);
-        output->place = {x, y};
-        output->area = ReportedMonitorArea(output->place, output->size);
-    }
-    static void LogicalSize(void* data, zxdg_output_v1*, int32_t w, int32_t h) {
-        auto* output = static_cast<Output*>(data);
-        output->size = {w, h};
-        output->area = ReportedMonitorArea(output->place, output->size);
-    }
-    static void Done(void*, zxdg_output_v1*) {}
-    static void Name(void*, zxdg_output_v1*, const char*) {}
-    static void Description(void*, zxdg_output_v1*, const char*) {}
 };
 
 namespace {
 const wl_registry_listener RegistryListener{LayerShell::Listeners::Global,
                                             LayerShell::Listeners::GlobalRemove};
-const zxdg_output_v1_listener XdgOutputListener{
-    LayerShell::Listeners::LogicalPosition, LayerShell::Listeners::LogicalSize,
-    LayerShell::Listeners::Done, LayerShell::Listeners::Name,
-    LayerShell::Listeners::Description};
 } // namespace
-
-void LayerShell::Describe(Output& output) {
-    output.xdgOutput = zxdg_output_manager_v1_get_xdg_output(xdgOutputs_, output.output);
-    zxdg_output_v1_add_listener(output.xdgOutput, &XdgOutputListener, &output);
-}
 
 std::unique_ptr<LayerShell> LayerShell::Connect() {
     std::unique_ptr<LayerShell> self(new LayerShell);
@@ -110,7 +85,7 @@ bool LayerShell::Setup() {
         return false;
     // Outputs announced before the manager was bound are described now.
     for (auto& output : outputs_)
-        if (!output->xdgOutput) Describe(*output);
+        if (!output->xdgOutput) output->xdgOutput = output->Follow(xdgOutputs_, output->output);
     if (wl_display_roundtrip(display) < 0) return false;
     notifier_ = std::make_unique<QSocketNotifier>(wl_display_get_fd(display),
                                                   QSocketNotifier::Read);

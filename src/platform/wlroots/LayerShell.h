@@ -29,8 +29,6 @@ public:
 private:
     LayerShell() = default;
     bool Setup();
-    // Asks for the output's place in the layout.
-    void Describe(Output& output);
 
     LayerCover::Globals globals_;
     wl_registry* registry_ = nullptr;

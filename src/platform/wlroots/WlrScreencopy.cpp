@@ -1,6 +1,7 @@
 #include "WlrScreencopy.h"
 
 #include "LayerCover.h"
+#include "LayoutArea.h"
 #include "ShmBuffer.h"
 #include "ShmFrame.h"
 #include "WaylandEvents.h"
@@ -38,15 +39,12 @@ QImage Upright(const QImage& frame, int32_t transform) {
 
 } // namespace
 
-struct WlrScreencopy::Output {
+// Where the compositor puts the output is its LayoutArea.
+struct WlrScreencopy::Output : LayoutArea {
     WlrScreencopy* owner = nullptr;
     uint32_t name = 0;
     wl_output* output = nullptr;
     zxdg_output_v1* xdgOutput = nullptr;
-    // Where the compositor puts the output, as it said, and the area made of that.
-    QPoint place;
-    QSize size;
-    QRect area;
     // How the compositor turns the output's pixels to show them (wl_output's transform): a
     // frame comes as the output has it, and is turned to the monitor's own upright picture.
     int32_t transform = WL_OUTPUT_TRANSFORM_NORMAL;
@@ -120,19 +118,6 @@ struct WlrListeners {
     static void OutputName(void*, wl_output*, const char*) {}
     static void OutputDescription(void*, wl_output*, const char*) {}
 
-    static void LogicalPosition(void* data, zxdg_output_v1*, int32_t x, int32_t y) {
-        auto* output = static_cast<WlrScreencopy::Output*>(data);
-        output->place = {x, y};
-        output->area = ReportedMonitorArea(output->place, output->size);
-    }
-    static void LogicalSize(void* data, zxdg_output_v1*, int32_t w, int32_t h) {
-        auto* output = static_cast<WlrScreencopy::Output*>(data);
-        output->size = {w, h};
-        output->area = ReportedMonitorArea(output->place, output->size);
-    }
-    static void XdgDone(void*, zxdg_output_v1*) {}
-    static void XdgName(void*, zxdg_output_v1*, const char*) {}
-    static void XdgDescription(void*, zxdg_output_v1*, const char*) {}
 
     static void Buffer(void* data, zwlr_screencopy_frame_v1*, uint32_t format, uint32_t width,
                        uint32_t height, uint32_t stride) {
@@ -186,9 +171,6 @@ const wl_output_listener WlrListeners::OutputListener{
 namespace {
 
 const wl_registry_listener RegistryListener{WlrListeners::Global, WlrListeners::GlobalRemove};
-const zxdg_output_v1_listener XdgOutputListener{
-    WlrListeners::LogicalPosition, WlrListeners::LogicalSize, WlrListeners::XdgDone,
-    WlrListeners::XdgName, WlrListeners::XdgDescription};
 const zwlr_screencopy_frame_v1_listener FrameListener{
     WlrListeners::Buffer, WlrListeners::Flags,  WlrListeners::Ready,     WlrListeners::Failed,
     WlrListeners::Damage, WlrListeners::Dmabuf, WlrListeners::BufferDone};
@@ -210,8 +192,7 @@ bool WlrScreencopy::Setup() {
         return false;
     for (auto& output : outputs_) {
         if (!xdgOutputs_) continue;
-        output->xdgOutput = zxdg_output_manager_v1_get_xdg_output(xdgOutputs_, output->output);
-        zxdg_output_v1_add_listener(output->xdgOutput, &XdgOutputListener, output.get());
+        output->xdgOutput = output->Follow(xdgOutputs_, output->output);
     }
     if (wl_display_roundtrip(display_) < 0) return false;
     notifier_ = std::make_unique<QSocketNotifier>(wl_display_get_fd(display_),
